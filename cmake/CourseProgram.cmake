@@ -1,0 +1,26 @@
+# Build settings shared by every target of the course, and the function
+# that declares one program.
+
+option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(course_options INTERFACE)
+target_compile_features(course_options INTERFACE cxx_std_20)
+target_compile_options(course_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast)
+if(COURSE_SANITIZE)
+  target_compile_options(course_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(course_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# course_program(<name> <source>...)
+# One console program of the course, built into bin/<name>.
+function(course_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  target_link_libraries(${name} PRIVATE course_options konzole)
+  # A program that uses nothing of the C++ runtime does not load it.
+  target_link_options(${name} PRIVATE LINKER:--as-needed)
+  set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})
+endfunction()

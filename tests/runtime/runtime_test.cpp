@@ -1,0 +1,57 @@
+// The programs use only the C library of the C++ standard library, so they
+// must not load the C++ runtime when they start.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+std::vector<std::string> split(std::string_view list)
+{
+    std::vector<std::string> names;
+    while (!list.empty()) {
+        const auto end = list.find(';');
+        names.emplace_back(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return names;
+}
+
+// What ldd says the program loads.
+std::string loadedLibraries(const std::string& path)
+{
+    std::string out;
+    FILE* ldd = popen(("ldd '" + path + "' 2>&1").c_str(), "r");
+    if (ldd == nullptr)
+        return out;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), ldd)) > 0;)
+        out.append(buffer.data(), n);
+    pclose(ldd);
+    return out;
+}
+
+class ProgramRuntime : public testing::TestWithParam<std::string> {};
+
+TEST_P(ProgramRuntime, LoadsNoCppRuntime)
+{
+    if (COURSE_SANITIZE)
+        GTEST_SKIP() << "the sanitizer runtimes bring the C++ runtime with them";
+    const std::string libraries = loadedLibraries(course::programPath(GetParam()));
+    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libstdc++"), std::string::npos) << libraries;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ProgramRuntime, testing::ValuesIn(split(COURSE_PROGRAMS)),
+                         [](const testing::TestParamInfo<std::string>& program) {
+                             return program.param;
+                         });
+
+}  // namespace

@@ -1,0 +1,39 @@
+// A table-driven test of a whole program run: each case names a program,
+// the standard input to give it, the exact standard output expected and
+// the expected exit status. A test file lists its cases and instantiates
+// the shared test:
+//
+//   const course::DialogueCase kCases[] = {
+//       {"ZeroFirst", "inputguard", "0\n0\n", " === C04c ===\n\n...", 0},
+//   };
+//   INSTANTIATE_TEST_SUITE_P(Inputguard, ProgramDialogue,
+//                            testing::ValuesIn(kCases), course::caseName);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "program_runner.h"
+
+namespace course {
+
+struct DialogueCase {
+    std::string name;     // test name: letters, digits and underscores
+    std::string program;  // program in the build's bin folder
+    std::string input;    // the whole standard input
+    std::string output;   // the whole standard output expected
+    int status;           // the exit status expected
+};
+
+std::string caseName(const testing::TestParamInfo<DialogueCase>& info);
+
+void PrintTo(const DialogueCase& dialogue, std::ostream* os);
+
+// Runs the case and checks output, status and an empty standard error.
+void expectDialogue(const DialogueCase& dialogue);
+
+}  // namespace course
+
+class ProgramDialogue : public testing::TestWithParam<course::DialogueCase> {};

@@ -1,0 +1,202 @@
+#include "program_runner.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef COURSE_PROGRAM_DIR
+#error "COURSE_PROGRAM_DIR names the folder of the built programs"
+#endif
+
+namespace course {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+};
+
+Pipe makePipe()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        fail("pipe2");
+    return {fds[0], fds[1]};
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+[[noreturn]] void execChild(const std::string& path, Pipe& in, Pipe& out, Pipe& err)
+{
+    setpgid(0, 0);
+    std::signal(SIGPIPE, SIG_DFL);
+    if (dup2(in.read, STDIN_FILENO) < 0 || dup2(out.write, STDOUT_FILENO) < 0
+        || dup2(err.write, STDERR_FILENO) < 0)
+        _exit(127);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+int remainingMs(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Moves bytes between the test and the child until the child closes its
+// output streams or the deadline passes. Returns false on the deadline.
+bool pumpStreams(int& inFd, std::string_view input, int& outFd, int& errFd,
+                 RunResult& result, Clock::time_point deadline)
+{
+    std::size_t written = 0;
+    if (input.empty())
+        closeFd(inFd);
+    std::array<char, 65536> buffer;
+    while (outFd >= 0 || errFd >= 0) {
+        std::array<pollfd, 3> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}}};
+        int ready = poll(fds.data(), fds.size(), remainingMs(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            fail("poll");
+        if (ready == 0)
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            int& fd = i == 0 ? outFd : errFd;
+            std::string& sink = i == 0 ? result.out : result.err;
+            if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                ssize_t n = ::read(fd, buffer.data(), buffer.size());
+                if (n > 0)
+                    sink.append(buffer.data(), static_cast<std::size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    closeFd(fd);
+            }
+        }
+        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = ::write(inFd, input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == input.size())
+                closeFd(inFd);  // all written, or the child closed its input
+        }
+    }
+    return true;
+}
+
+// Waits for the child until the deadline; kills its process group then.
+void reap(pid_t pid, RunResult& result, Clock::time_point deadline)
+{
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            fail("waitpid");
+        if (Clock::now() >= deadline) {
+            result.timedOut = true;
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(1000);
+    }
+    kill(-pid, SIGKILL);  // anything the program may have left behind
+    if (WIFEXITED(status))
+        result.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status) && !result.timedOut)
+        result.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+std::string programPath(std::string_view name)
+{
+    return std::string(COURSE_PROGRAM_DIR) + "/" + std::string(name);
+}
+
+RunResult runProgram(std::string_view name, std::string_view input,
+                     std::chrono::milliseconds limit)
+{
+    std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
+    const std::string path = programPath(name);
+    if (access(path.c_str(), X_OK) != 0)
+        throw std::runtime_error("no program at " + path);
+
+    Pipe in = makePipe();
+    Pipe out = makePipe();
+    Pipe err = makePipe();
+    const auto deadline = Clock::now() + limit;
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0)
+        execChild(path, in, out, err);
+    setpgid(pid, pid);
+    closeFd(in.read);
+    closeFd(out.write);
+    closeFd(err.write);
+    fcntl(in.write, F_SETFL, O_NONBLOCK);
+
+    RunResult result;
+    if (!pumpStreams(in.write, input, out.read, err.read, result, deadline))
+        result.timedOut = true;
+    closeFd(in.write);
+    closeFd(out.read);
+    closeFd(err.read);
+    reap(pid, result, result.timedOut ? Clock::now() : deadline);
+    return result;
+}
+
+std::string describeEnd(const RunResult& result)
+{
+    if (result.timedOut)
+        return "did not end within the time limit and was killed";
+    if (result.signal != 0)
+        return "was killed by signal " + std::to_string(result.signal);
+    return "exited with status " + std::to_string(result.exitStatus);
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string q = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\n': q += "\\n"; break;
+        case '\t': q += "\\t"; break;
+        case '"': q += "\\\""; break;
+        case '\\': q += "\\\\"; break;
+        default:
+            if (c < 0x20 || c >= 0x7f) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                q += hex;
+            } else {
+                q += static_cast<char>(c);
+            }
+        }
+    }
+    return q + "\"";
+}
+
+}  // namespace course

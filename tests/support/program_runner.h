@@ -1,0 +1,36 @@
+// Runs a built course program as a child process with a given standard
+// input and collects what it writes and how it ends.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace course {
+
+struct RunResult {
+    std::string out;      // standard output, byte for byte
+    std::string err;      // standard error
+    int exitStatus = -1;  // status passed to exit, when the program exited
+    int signal = 0;       // the signal that killed the program, or 0
+    bool timedOut = false;
+};
+
+constexpr std::chrono::milliseconds kDefaultLimit{10000};
+
+// Path of the program <name> in the build's bin folder.
+std::string programPath(std::string_view name);
+
+// Starts the program, writes input to its standard input and closes it,
+// and waits for the end. A program still running after limit is killed
+// together with everything it started.
+RunResult runProgram(std::string_view name, std::string_view input,
+                     std::chrono::milliseconds limit = kDefaultLimit);
+
+// One line that says how the run ended, for failure messages.
+std::string describeEnd(const RunResult& result);
+
+// The text with its control characters escaped, for failure messages.
+std::string escaped(std::string_view text);
+
+}  // namespace course
