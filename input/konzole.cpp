@@ -1,38 +1,148 @@
-// Vyzva musi byt na obrazovce driv, nez program zacne cekat na odpoved,
-// i kdyz vystup nevede na terminal, ale do roury nebo do souboru: tam
-// printf vystup jinak drzi v zasobniku. Standardni vstup se proto cte
-// pres proud, ktery pred kazdym ctenim ze systemu vyprazdni standardni
-// vystup. Jinak zustava vystup v zasobniku jako obvykle.
+// Konzole: standardni vstup vsech programu.
 //
-// Tento soubor je soucasti kazdeho programu; nic z nej se nevola.
+// 1. Vyzva musi byt na obrazovce driv, nez program zacne cekat na odpoved,
+//    i kdyz vystup nevede na terminal, ale do roury nebo do souboru: tam
+//    printf vystup jinak drzi v zasobniku. Standardni vstup se proto cte
+//    pres proud, ktery pred kazdym cekanim na data vyprazdni standardni
+//    vystup. Jinak zustava vystup v zasobniku jako obvykle.
+// 2. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
+//    Podle nej overCeleCislo pozna cislo, ktere se do int nevejde:
+//    scanf sam takove cislo tise zmeni na jine.
+//
+// Tento soubor je soucasti kazdeho programu.
 
+#include "konzole.h"
+
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
+
+#include "vstup.h"
 
 namespace {
 
-ssize_t ctiPoVyprazdneni(void *, char *buf, size_t velikost)
+// Text od posledni kontroly, bez uvodnich bilych znaku.
+struct Zaznam {
+    char text[64];
+    int delka;
+    bool prilisDlouhy;
+};
+
+Zaznam zaznam;
+char posledniZnak;  // naposledy predany znak
+
+void zaznamenej(char znak)
 {
-    std::fflush(stdout);
-    ssize_t precteno;
-    do
-        precteno = read(STDIN_FILENO, buf, velikost);
-    while (precteno < 0 && errno == EINTR);
-    return precteno;
+    if (zaznam.delka == 0 && std::isspace(static_cast<unsigned char>(znak)))
+        return;
+    if (zaznam.delka < static_cast<int>(sizeof zaznam.text) - 1)
+        zaznam.text[zaznam.delka++] = znak;
+    else
+        zaznam.prilisDlouhy = true;
 }
 
+// Data prectena ze systemu, ktera proud jeste nepredal.
+struct Zasobnik {
+    char data[4096];
+    std::size_t zacatek;
+    std::size_t konec;
+};
+
+Zasobnik zasobnik;
+
+ssize_t ctiVstup(void *, char *buf, std::size_t velikost)
+{
+    if (zasobnik.zacatek == zasobnik.konec) {
+        std::fflush(stdout);  // program bude cekat: vyzva musi byt venku
+        ssize_t precteno;
+        do
+            precteno = read(STDIN_FILENO, zasobnik.data, sizeof zasobnik.data);
+        while (precteno < 0 && errno == EINTR);
+        if (precteno <= 0)
+            return precteno;
+        zasobnik.zacatek = 0;
+        zasobnik.konec = static_cast<std::size_t>(precteno);
+    }
+    std::size_t pocet = zasobnik.konec - zasobnik.zacatek;
+    if (pocet > velikost)
+        pocet = velikost;
+    for (std::size_t i = 0; i < pocet; ++i) {
+        buf[i] = zasobnik.data[zasobnik.zacatek + i];
+        zaznamenej(buf[i]);
+        posledniZnak = buf[i];
+    }
+    zasobnik.zacatek += pocet;
+    return static_cast<ssize_t>(pocet);
+}
+
+// Proud bez vlastniho zasobniku: scanf si bere znak po znaku, takze
+// zaznam odpovida presne tomu, co precetl.
 bool nastavVstup()
 {
     cookie_io_functions_t funkce{};
-    funkce.read = ctiPoVyprazdneni;
+    funkce.read = ctiVstup;
     FILE *vstup = fopencookie(nullptr, "r", funkce);
     if (vstup == nullptr)
         return false;
+    std::setvbuf(vstup, nullptr, _IONBF, 0);
     stdin = vstup;
     return true;
 }
 
 [[maybe_unused]] const bool vstupNastaven = nastavVstup();
 
+[[noreturn]] void ohlasChybnyVstup(int pocet)
+{
+    if (pocet == EOF)
+        ukonciPriKonciVstupu();
+    std::printf("\n Chybny vstup - ocekavano cislo \n\n");
+    std::exit(1);
+}
+
+// Znak, kterym cislo skoncilo, vratil scanf zpet do vstupu, pokud
+// nenarazil na konec vstupu. Patri tedy uz k dalsimu cteni.
+bool znakVracenZpet()
+{
+    return !std::feof(stdin) && !std::ferror(stdin) && zaznam.delka > 0;
+}
+
+void zacniNovyZaznam()
+{
+    bool vracen = znakVracenZpet();
+    zaznam = {};
+    if (vracen)
+        zaznamenej(posledniZnak);
+}
+
+// Vejde se cele cislo, ktere scanf precetl, do typu int?
+bool posledniCisloVRozsahu()
+{
+    int delka = zaznam.delka - (znakVracenZpet() ? 1 : 0);
+    if (zaznam.prilisDlouhy || delka <= 0)
+        return false;
+    zaznam.text[delka] = '\0';
+    errno = 0;
+    long hodnota = std::strtol(zaznam.text, nullptr, 10);
+    return errno != ERANGE && hodnota >= INT_MIN && hodnota <= INT_MAX;
+}
+
 }  // namespace
+
+void overCeleCislo(int pocet)
+{
+    bool vRozsahu = pocet == 1 && posledniCisloVRozsahu();
+    zacniNovyZaznam();
+    if (!vRozsahu)
+        ohlasChybnyVstup(pocet);
+}
+
+void overRealneCislo(int pocet)
+{
+    zacniNovyZaznam();
+    if (pocet != 1)
+        ohlasChybnyVstup(pocet);
+}

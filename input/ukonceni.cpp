@@ -1,4 +1,4 @@
-// Konec programu, kdyz uz neni co cist nebo kdyz scanf neprecte cislo.
+// Konec programu, kdyz uz neni co cist.
 
 #include "vstup.h"
 
@@ -11,11 +11,4 @@ void ukonciPriKonciVstupu()
         std::printf("\n Konec vstupnich dat \n\n");
         std::exit(1);
     }
-}
-
-void ohlasChybnyVstup()
-{
-    ukonciPriKonciVstupu();
-    std::printf("\n Chybny vstup - ocekavano cislo \n\n");
-    std::exit(1);
 }

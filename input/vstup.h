@@ -37,8 +37,4 @@ int nextLine(char (&str)[N])
 // skoncil, ohlasi to a ukonci program se stavem 1.
 void ukonciPriKonciVstupu();
 
-// Zavola se, kdyz scanf neprecte cislo: ohlasi chybny vstup (nebo konec
-// vstupu) a ukonci program se stavem 1.
-void ohlasChybnyVstup();
-
 #endif

@@ -358,12 +358,4 @@ TEST(EndOfInput, EndsTheProgramOnlyWhenInputHasEnded)
         testing::ExitedWithCode(1), "");
 }
 
-TEST(EndOfInput, AFailedScanfEndsTheProgram)
-{
-    feedStdin("abc\n");
-    EXPECT_EXIT(ohlasChybnyVstup(), testing::ExitedWithCode(1), "");
-    feedStdin("");
-    EXPECT_EXIT(ohlasChybnyVstup(), testing::ExitedWithCode(1), "");
-}
-
 }  // namespace

@@ -63,17 +63,58 @@ int remainingMs(Clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Moves bytes between the test and the child until the child closes its
-// output streams or the deadline passes. Returns false on the deadline.
-bool pumpStreams(int& inFd, std::string_view input, int& outFd, int& errFd,
-                 RunResult& result, Clock::time_point deadline)
+// A started program and the test's ends of its three streams.
+struct Child {
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
+    int err = -1;
+};
+
+Child startChild(std::string_view name)
+{
+    const std::string path = programPath(name);
+    if (access(path.c_str(), X_OK) != 0)
+        throw std::runtime_error("no program at " + path);
+    std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
+    Pipe in = makePipe();
+    Pipe out = makePipe();
+    Pipe err = makePipe();
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0)
+        execChild(path, in, out, err);
+    setpgid(pid, pid);
+    closeFd(in.read);
+    closeFd(out.write);
+    closeFd(err.write);
+    fcntl(in.write, F_SETFL, O_NONBLOCK);
+    return {pid, in.write, out.read, err.read};
+}
+
+// Moves bytes between the test and the child and collects its output.
+// Writes input; then closes the child's standard input when closeInput is
+// set, and otherwise returns once a non-empty input is written. Returns
+// also when done says so or the child has closed its output streams, and
+// false when the deadline passes first.
+template <typename Done>
+bool pumpStreams(Child& child, std::string_view input, bool closeInput, RunResult& result,
+                 Clock::time_point deadline, Done done)
 {
     std::size_t written = 0;
-    if (input.empty())
-        closeFd(inFd);
     std::array<char, 65536> buffer;
-    while (outFd >= 0 || errFd >= 0) {
-        std::array<pollfd, 3> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}}};
+    for (;;) {
+        if (written == input.size() && closeInput)
+            closeFd(child.in);
+        if (written == input.size() && !closeInput && !input.empty())
+            return true;
+        if (done() || (child.out < 0 && child.err < 0))
+            return true;
+        const bool writing = child.in >= 0 && written < input.size();
+        std::array<pollfd, 3> fds{{{child.out, POLLIN, 0},
+                                   {child.err, POLLIN, 0},
+                                   {writing ? child.in : -1, POLLOUT, 0}}};
         int ready = poll(fds.data(), fds.size(), remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -82,7 +123,7 @@ bool pumpStreams(int& inFd, std::string_view input, int& outFd, int& errFd,
         if (ready == 0)
             return false;
         for (int i = 0; i < 2; ++i) {
-            int& fd = i == 0 ? outFd : errFd;
+            int& fd = i == 0 ? child.out : child.err;
             std::string& sink = i == 0 ? result.out : result.err;
             if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -92,15 +133,14 @@ bool pumpStreams(int& inFd, std::string_view input, int& outFd, int& errFd,
                     closeFd(fd);
             }
         }
-        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t n = ::write(inFd, input.data() + written, input.size() - written);
+        if (writing && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = ::write(child.in, input.data() + written, input.size() - written);
             if (n > 0)
                 written += static_cast<std::size_t>(n);
-            if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == input.size())
-                closeFd(inFd);  // all written, or the child closed its input
+            else if (errno != EINTR && errno != EAGAIN)
+                closeFd(child.in);  // the child closed its input
         }
     }
-    return true;
 }
 
 // Waits for the child until the deadline; kills its process group then.
@@ -132,39 +172,54 @@ void reap(pid_t pid, RunResult& result, Clock::time_point deadline)
 
 std::string programPath(std::string_view name)
 {
+    if (name.find('/') != std::string_view::npos)
+        return std::string(name);
     return std::string(COURSE_PROGRAM_DIR) + "/" + std::string(name);
+}
+
+// Collects the rest of the output and the end of the child.
+void finish(Child& child, RunResult& result, Clock::time_point deadline)
+{
+    closeFd(child.in);
+    if (!result.timedOut
+        && !pumpStreams(child, {}, true, result, deadline, [] { return false; }))
+        result.timedOut = true;
+    closeFd(child.out);
+    closeFd(child.err);
+    reap(child.pid, result, result.timedOut ? Clock::now() : deadline);
 }
 
 RunResult runProgram(std::string_view name, std::string_view input,
                      std::chrono::milliseconds limit)
 {
-    std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
-    const std::string path = programPath(name);
-    if (access(path.c_str(), X_OK) != 0)
-        throw std::runtime_error("no program at " + path);
-
-    Pipe in = makePipe();
-    Pipe out = makePipe();
-    Pipe err = makePipe();
     const auto deadline = Clock::now() + limit;
-    pid_t pid = fork();
-    if (pid < 0)
-        fail("fork");
-    if (pid == 0)
-        execChild(path, in, out, err);
-    setpgid(pid, pid);
-    closeFd(in.read);
-    closeFd(out.write);
-    closeFd(err.write);
-    fcntl(in.write, F_SETFL, O_NONBLOCK);
-
+    Child child = startChild(name);
     RunResult result;
-    if (!pumpStreams(in.write, input, out.read, err.read, result, deadline))
+    if (!pumpStreams(child, input, true, result, deadline, [] { return false; }))
         result.timedOut = true;
-    closeFd(in.write);
-    closeFd(out.read);
-    closeFd(err.read);
-    reap(pid, result, result.timedOut ? Clock::now() : deadline);
+    finish(child, result, deadline);
+    return result;
+}
+
+InteractiveResult runInteractive(std::string_view name, const std::vector<Exchange>& exchanges,
+                                 std::chrono::milliseconds perPrompt)
+{
+    Child child = startChild(name);
+    InteractiveResult result;
+    for (const Exchange& exchange : exchanges) {
+        const std::size_t from = result.run.out.size();
+        const auto arrived = [&] {
+            return result.run.out.find(exchange.prompt, from) != std::string::npos;
+        };
+        if (!pumpStreams(child, {}, false, result.run, Clock::now() + perPrompt, arrived)
+            || !arrived())
+            break;
+        ++result.promptsSeen;
+        if (!pumpStreams(child, exchange.answer, false, result.run, Clock::now() + perPrompt,
+                         [] { return false; }))
+            break;
+    }
+    finish(child, result.run, Clock::now() + perPrompt);
     return result;
 }
 

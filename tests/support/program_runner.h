@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace course {
 
@@ -18,7 +19,8 @@ struct RunResult {
 
 constexpr std::chrono::milliseconds kDefaultLimit{10000};
 
-// Path of the program <name> in the build's bin folder.
+// Path of the program <name> in the build's bin folder; a name with a
+// slash in it is a path already.
 std::string programPath(std::string_view name);
 
 // Starts the program, writes input to its standard input and closes it,
@@ -26,6 +28,24 @@ std::string programPath(std::string_view name);
 // together with everything it started.
 RunResult runProgram(std::string_view name, std::string_view input,
                      std::chrono::milliseconds limit = kDefaultLimit);
+
+// One prompt that the program must print and the answer to give it then.
+struct Exchange {
+    std::string prompt;
+    std::string answer;
+};
+
+struct InteractiveResult {
+    RunResult run;
+    std::size_t promptsSeen = 0;  // prompts that arrived before their answer was sent
+};
+
+// Starts the program and, for each exchange in turn, waits until the prompt
+// arrives on the program's standard output (at most perPrompt) and only
+// then writes the answer. Stops at the first prompt that does not arrive;
+// closes the program's standard input at the end and waits for it to end.
+InteractiveResult runInteractive(std::string_view name, const std::vector<Exchange>& exchanges,
+                                 std::chrono::milliseconds perPrompt = std::chrono::seconds(3));
 
 // One line that says how the run ended, for failure messages.
 std::string describeEnd(const RunResult& result);
