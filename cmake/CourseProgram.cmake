@@ -15,13 +15,13 @@ endif()
 
 # course_program(<name> <source>...)
 # One console program of the course, built into bin/<name>. Every program
-# reads standard input through konzole and may call the checked-input
-# routines of vstup; a program that does not call them links none of them.
+# reads standard input through konzole; a program that reads through the
+# checked-input routines links vstup as well.
 function(course_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  target_link_libraries(${name} PRIVATE course_options konzole vstup)
+  target_link_libraries(${name} PRIVATE course_options konzole)
   # A program that uses nothing of the C++ runtime does not load it.
   target_link_options(${name} PRIVATE LINKER:--as-needed)
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})

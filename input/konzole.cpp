@@ -5,7 +5,8 @@
 //    printf vystup jinak drzi v zasobniku. Standardni vstup se proto cte
 //    pres proud, ktery pred kazdym cekanim na data vyprazdni standardni
 //    vystup. Jinak zustava vystup v zasobniku jako obvykle.
-// 2. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
+// 2. Kdyz uz vstup skoncil, ukonciPriKonciVstupu ukonci program.
+// 3. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
 //    Podle nej overCeleCislo pozna cislo, ktere se do int nevejde:
 //    scanf sam takove cislo tise zmeni na jine.
 //
@@ -20,8 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-
-#include "vstup.h"
 
 namespace {
 
@@ -131,6 +130,14 @@ bool posledniCisloVRozsahu()
 }
 
 }  // namespace
+
+void ukonciPriKonciVstupu()
+{
+    if (std::feof(stdin) || std::ferror(stdin)) {
+        std::printf("\n Konec vstupnich dat \n\n");
+        std::exit(1);
+    }
+}
 
 void overCeleCislo(int pocet)
 {

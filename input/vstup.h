@@ -33,8 +33,4 @@ int nextLine(char (&str)[N])
     return nextLine(str, static_cast<int>(N));
 }
 
-// Zavola se po FALSE tam, kde se program pta znovu: kdyz uz vstup
-// skoncil, ohlasi to a ukonci program se stavem 1.
-void ukonciPriKonciVstupu();
-
 #endif

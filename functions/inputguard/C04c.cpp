@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "konzole.h"
 #include "vstup.h"
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])

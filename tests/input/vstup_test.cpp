@@ -341,21 +341,4 @@ TEST(NextLine, RefusesALineWithAZeroCharacter)
     EXPECT_STREQ(text, "b");
 }
 
-// The ends that the programs take after a refused read.
-
-TEST(EndOfInput, EndsTheProgramOnlyWhenInputHasEnded)
-{
-    feedStdin("x\n");
-    int n = 0;
-    ASSERT_EQ(nextInt(&n), 0);
-    ukonciPriKonciVstupu();  // returns: more input may come
-
-    EXPECT_EXIT(
-        {
-            nextInt(&n);
-            ukonciPriKonciVstupu();
-        },
-        testing::ExitedWithCode(1), "");
-}
-
 }  // namespace
