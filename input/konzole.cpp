@@ -6,7 +6,9 @@
 //    pres proud, ktery pred kazdym cekanim na data vyprazdni standardni
 //    vystup. Jinak zustava vystup v zasobniku jako obvykle.
 // 2. Kdyz uz vstup skoncil, ukonciPriKonciVstupu ukonci program.
-// 3. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
+// 3. Kdyz se vystup nepodarilo zapsat (plny disk, zavrena roura), program
+//    nesmi skoncit se stavem 0, jako by vse probehlo v poradku.
+// 4. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
 //    Podle nej overCeleCislo pozna cislo, ktere se do int nevejde:
 //    scanf sam takove cislo tise zmeni na jine.
 //
@@ -92,7 +94,20 @@ bool nastavVstup()
     return true;
 }
 
-[[maybe_unused]] const bool vstupNastaven = nastavVstup();
+// Pri konci programu: co zbylo v zasobniku vystupu, se zapise; kdyz
+// zapis kdykoli selhal, program konci se stavem 1.
+void zkontrolujVystup()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        _exit(1);
+}
+
+bool nastavKonzoli()
+{
+    return std::atexit(zkontrolujVystup) == 0 && nastavVstup();
+}
+
+[[maybe_unused]] const bool konzoleNastavena = nastavKonzoli();
 
 [[noreturn]] void ohlasChybnyVstup(int pocet)
 {

@@ -71,14 +71,16 @@ struct Child {
     int err = -1;
 };
 
-Child startChild(std::string_view name)
+// Starts the program with pipes for its three streams; with an outFd, its
+// standard output goes there instead (the caller keeps that descriptor).
+Child startChild(std::string_view name, int outFd = -1)
 {
     const std::string path = programPath(name);
     if (access(path.c_str(), X_OK) != 0)
         throw std::runtime_error("no program at " + path);
     std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
     Pipe in = makePipe();
-    Pipe out = makePipe();
+    Pipe out = outFd >= 0 ? Pipe{-1, outFd} : makePipe();
     Pipe err = makePipe();
     pid_t pid = fork();
     if (pid < 0)
@@ -87,7 +89,8 @@ Child startChild(std::string_view name)
         execChild(path, in, out, err);
     setpgid(pid, pid);
     closeFd(in.read);
-    closeFd(out.write);
+    if (outFd < 0)
+        closeFd(out.write);
     closeFd(err.write);
     fcntl(in.write, F_SETFL, O_NONBLOCK);
     return {pid, in.write, out.read, err.read};
@@ -192,8 +195,14 @@ void finish(Child& child, RunResult& result, Clock::time_point deadline)
 RunResult runProgram(std::string_view name, std::string_view input,
                      std::chrono::milliseconds limit)
 {
+    return runProgramInto(-1, name, input, limit);
+}
+
+RunResult runProgramInto(int outFd, std::string_view name, std::string_view input,
+                         std::chrono::milliseconds limit)
+{
     const auto deadline = Clock::now() + limit;
-    Child child = startChild(name);
+    Child child = startChild(name, outFd);
     RunResult result;
     if (!pumpStreams(child, input, true, result, deadline, [] { return false; }))
         result.timedOut = true;

@@ -29,6 +29,11 @@ std::string programPath(std::string_view name);
 RunResult runProgram(std::string_view name, std::string_view input,
                      std::chrono::milliseconds limit = kDefaultLimit);
 
+// The same with the program's standard output on outFd (for example
+// /dev/full, or a pipe whose reading end is closed); out stays empty.
+RunResult runProgramInto(int outFd, std::string_view name, std::string_view input,
+                         std::chrono::milliseconds limit = kDefaultLimit);
+
 // One prompt that the program must print and the answer to give it then.
 struct Exchange {
     std::string prompt;
