@@ -17,7 +17,7 @@ std::vector<std::string> split(std::string_view list)
 {
     std::vector<std::string> names;
     while (!list.empty()) {
-        const auto end = list.find(';');
+        const auto end = list.find(',');
         names.emplace_back(list.substr(0, end));
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
     }
