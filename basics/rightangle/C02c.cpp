@@ -1,0 +1,22 @@
+// Delka prepony pravouhleho trojuhelnika v typu double
+
+#include <cmath>
+#include <cstdio>
+
+#include "konzole.h"
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+{
+    double x;
+    double y;
+    double z;
+
+    std::printf("=== C02c ===\n\n");
+    std::printf("Zadejte odvesny pravouhleho trojuhelnika \n");
+    overRealneCislo(std::scanf("%lf", &x));
+    overRealneCislo(std::scanf("%lf", &y));
+    z = std::sqrt(x * x + y * y);
+    std::printf("Delka prepony = %5.2f \n\n", z);
+    std::printf("Delka prepony = %f \n\n", z);
+    return 0;
+}

@@ -1,0 +1,27 @@
+// Delka prepony v typu long double; odmocnina ale jen v double
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "konzole.h"
+
+static_assert(LDBL_MANT_DIG > DBL_MANT_DIG, "long double je presnejsi nez double");
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+{
+    long double x;
+    long double y;
+    long double z;
+
+    std::printf("=== C02d ===\n\n");
+    std::printf("Zadejte odvesny pravouhleho trojuhelnika \n");
+    overRealneCislo(std::scanf("%Lf", &x));
+    overRealneCislo(std::scanf("%Lf", &y));
+    // Soucet ctvercu je v long double, sqrt ho ale dostane prevedeny
+    // na double: prepona ma proto jen presnost typu double.
+    z = std::sqrt(static_cast<double>(x * x + y * y));
+    std::printf("Delka prepony = %5.2Lf \n\n", z);
+    std::printf("Delka prepony = %Lf \n\n", z);
+    return 0;
+}

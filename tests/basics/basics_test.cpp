@@ -1,0 +1,116 @@
+// The first programs: fixed output, a sum of two whole numbers, and the
+// hypotenuse and circumference computed in double and long double.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogue.h"
+
+namespace {
+
+const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
+const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+
+const course::DialogueCase kFixedOutput[] = {
+    {"Greeting", "greeting", "", "Nazdar Svete\n\n", 0},
+    {"TwoValues", "twovalues", "",
+     "=== C02a ===\n\nHodnota promenne x =  10\nHodnota promenne y =  30\n\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(FixedOutput, ProgramDialogue, testing::ValuesIn(kFixedOutput),
+                         course::caseName);
+
+const std::string kAddStart = "=== C02b ===\n\nZadejte dve cela cisla\nx = ";
+const std::string kAddBoth = kAddStart + "y = ";
+
+std::string sum(const std::string& line) { return kAddBoth + "Soucet cisel" + line + "\n\n"; }
+
+const course::DialogueCase kAddpair[] = {
+    {"SmallNumbersPadToThreeColumns", "addpair", "2\n3\n", sum("  2 +  3 =  5"), 0},
+    {"WideNumbersPrintInFull", "addpair", "-7\n1000\n", sum(" -7 +1000 =993"), 0},
+    {"BothOnOneLine", "addpair", "-7 1000\n", sum(" -7 +1000 =993"), 0},
+    {"SumAboveInt", "addpair", "2147483647\n1\n", sum("2147483647 +  1 =2147483648"), 0},
+    {"SumBelowInt", "addpair", "-2147483648 -2147483648\n",
+     sum("-2147483648 +-2147483648 =-4294967296"), 0},
+    {"EmptyInput", "addpair", "", kAddStart + kInputEnded, 1},
+    {"Letters", "addpair", "abc\n", kAddStart + kNotANumber, 1},
+    {"InputEndsBeforeTheSecond", "addpair", "5\n", kAddBoth + kInputEnded, 1},
+    {"RealNumberIsNotWhole", "addpair", "3.5\n", kAddBoth + kNotANumber, 1},
+    {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Addpair, ProgramDialogue, testing::ValuesIn(kAddpair), course::caseName);
+
+const std::string kLegs = "Zadejte odvesny pravouhleho trojuhelnika \n";
+
+std::string hypotenuseLines(const std::string& twoDecimals, const std::string& sixDecimals)
+{
+    return "Delka prepony = " + twoDecimals + " \n\nDelka prepony = " + sixDecimals + " \n\n";
+}
+
+// What follows the request for the legs, the same in both programs.
+struct LegsCase {
+    std::string name;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+const LegsCase kLegsCases[] = {
+    {"Legs3And4", "3\n4\n", hypotenuseLines(" 5.00", "5.000000"), 0},
+    {"LegsOnOneLine", "3 4\n", hypotenuseLines(" 5.00", "5.000000"), 0},
+    {"NegativeLeg", "-3\n4\n", hypotenuseLines(" 5.00", "5.000000"), 0},
+    {"Legs1And1", "1\n1\n", hypotenuseLines(" 1.41", "1.414214"), 0},
+    {"WideResultPrintsInFull", "300\n400\n", hypotenuseLines("500.00", "500.000000"), 0},
+    {"EmptyInput", "", kInputEnded, 1},
+    {"Letters", "abc\n", kNotANumber, 1},
+    {"InputEndsBeforeTheSecondLeg", "3\n", kInputEnded, 1},
+    {"DecimalCommaStopsTheSecondRead", "3,5\n", kNotANumber, 1},
+};
+
+std::vector<course::DialogueCase> hypotenuseCases()
+{
+    std::vector<course::DialogueCase> cases;
+    for (const auto& [program, label] :
+         {std::pair{"rightangle", "C02c"}, std::pair{"rightanglewide", "C02d"}}) {
+        const std::string start = std::string("=== ") + label + " ===\n\n" + kLegs;
+        for (const LegsCase& c : kLegsCases)
+            cases.push_back({std::string(program) + "_" + c.name, program, c.input,
+                             start + c.output, c.status});
+    }
+    // The exact root of 2e24 ends in .095049: the sum is long double,
+    // but its square root only double.
+    cases.push_back({"rightanglewide_SquareRootOnlyInDouble", "rightanglewide",
+                     "1e12\n1e12\n",
+                     "=== C02d ===\n\n" + kLegs
+                         + hypotenuseLines("1414213562373.09", "1414213562373.094971"),
+                     0});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hypotenuse, ProgramDialogue, testing::ValuesIn(hypotenuseCases()),
+                         course::caseName);
+
+const std::string kCircleStart = "=== C02e ===\n\nZadejte polomer kruhu \n";
+
+std::string circumference(const std::string& twoDecimals, const std::string& sixDecimals)
+{
+    return kCircleStart + "Obvod kruhu = " + twoDecimals + " \n\nObvod kruhu = " + sixDecimals
+           + " \n\n";
+}
+
+const course::DialogueCase kCircumference[] = {
+    {"PiIsOnly3_1416", "circumference", "1\n", circumference(" 6.28", "6.283200"), 0},
+    {"Radius2_5", "circumference", "2.5\n", circumference("15.71", "15.708000"), 0},
+    {"NegativeRadius", "circumference", "-1\n", circumference("-6.28", "-6.283200"), 0},
+    {"WideResultPrintsInFull", "circumference", "100\n", circumference("628.32", "628.320000"),
+     0},
+    {"EmptyInput", "circumference", "", kCircleStart + kInputEnded, 1},
+    {"Letters", "circumference", "polomer\n", kCircleStart + kNotANumber, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Circumference, ProgramDialogue, testing::ValuesIn(kCircumference),
+                         course::caseName);
+
+}  // namespace
