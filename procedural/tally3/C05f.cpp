@@ -1,0 +1,67 @@
+// Citac ovladany z menu, proceduralni styl - reseni 3:
+// jako reseni 2, ale menu cte volbu kontrolovane funkci nextInt
+
+#include <climits>
+#include <cstdio>
+
+#include "konzole.h"
+#include "vstup.h"
+
+int menu();
+int operace(int op);
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+{
+    int volba;
+
+    std::printf("=== C05f ===\n\n");
+    std::printf("Citac / proceduralni styl - reseni 3 \n\n");
+    std::printf("Hodnoda = %d \n\n", operace(4));
+
+    while ((volba = menu()) > 0)
+        std::printf("\n Hodnota = %d \n\n", operace(volba));
+
+    std::printf("\n Konec \n\n");
+    return 0;
+}
+
+// Tiskne menu a cte volbu, dokud radek nenese jedno cislo od 0 do 4
+int menu()
+{
+    int volba;
+
+    for (;;) {
+        std::printf(" 0. Konec \n");
+        std::printf(" 1. Zvetsi \n");
+        std::printf(" 2. Zmensi \n");
+        std::printf(" 3. Nastav \n");
+        std::printf(" 4. Hodnota \n");
+        std::printf("\n Vase volba: ");
+        if (nextInt(&volba) && volba >= 0 && volba <= 4)
+            return volba;
+        std::printf("\n Nepovolena volba \n\n");
+        ukonciPriKonciVstupu();
+    }
+}
+
+// Provede operaci op a vrati hodnotu citace po ni
+int operace(int op)
+{
+    static int hodn = 0;  // jedna promenna pro cely beh programu
+
+    // Na konci rozsahu int pokracuje citac od druheho konce
+    switch (op) {
+    case 1:
+        hodn = hodn < INT_MAX ? hodn + 1 : INT_MIN;
+        break;
+    case 2:
+        hodn = hodn > INT_MIN ? hodn - 1 : INT_MAX;
+        break;
+    case 3:
+        hodn = 0;
+        break;
+    default:  // 4: hodnota se nemeni
+        break;
+    }
+    return hodn;
+}
