@@ -1,0 +1,141 @@
+// reversal reads and lists everything in main. funcreverse, heapreverse,
+// heapreverseout and splitreverse share one dialogue after their opening
+// texts, so one table of that dialogue runs against all four.
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "reversal_texts.h"
+
+namespace {
+
+using namespace reversal;
+
+// Answers that the count or a number of the series is refused for.
+struct Refusal {
+    std::string name;
+    std::string input;
+};
+
+const Refusal kRefusedCounts[] = {
+    {"CountNotANumber", "abc\n"},
+    {"CountWithABlankAfterIt", "3 \n1\n2\n3\n"},
+    {"TwoNumbersOnTheCountLine", "2 3\n1\n2\n"},
+    {"CountOutsideInt", "2147483648\n"},
+    {"CountLineEmpty", "\n3\n"},
+    {"NoInputAtAll", ""},
+};
+
+const Refusal kRefusedNumbers[] = {
+    {"NumberNotANumber", "3\n1\nx\n3\n"},
+    {"TwoNumbersOnALine", "3\n1 2\n3\n"},
+    {"NumberWithABlankAfterIt", "2\n1 \n2\n"},
+    {"NumberWithAFraction", "2\n1\n2.5\n"},
+    {"InputEndsInTheSeries", "3\n1\n2\n"},
+};
+
+// A typed series worth listing, with the numbers the program reads from it.
+struct Series {
+    std::string name;
+    std::string input;
+    std::vector<int> numbers;
+};
+
+const Series kSeries[] = {
+    {"One", answers({-7}), {-7}},
+    {"Three", answers({1, 2, 3}), {1, 2, 3}},
+    {"FiveInSeveralNotations", "5\n1\n-2\n0x10\n010\n2147483647\n",
+     {1, -2, 16, 8, INT_MAX}},
+    {"Twenty", answers(oneTo(20)), oneTo(20)},
+    {"CountTwentyInHex", "0x14\n" + numberLines(oneTo(20)), oneTo(20)},
+    {"LastLineWithoutLineFeed", "2\n1\n2", {1, 2}},
+};
+
+// reversal
+
+const std::string kReversalStart = " === C06a ===\n\n Otoc pole \n\n" + kAskCount;
+const std::string kCountNotANumber = " Chyba - Zadany udaj neni cislo\n\n";
+const std::string kNumberNotANumber = "Chyba - Zadany udaj neni cislo\n\n";
+const std::string kTooMany = "\n Chyba - max pocet cisel = 20 \n\n";
+
+// Each number under the position it was typed at, the last one first.
+std::string typedListing(const std::vector<int>& typed)
+{
+    std::string listing = kListingHead;
+    for (std::size_t i = typed.size(); i > 0; --i)
+        listing += listingLine(i - 1, typed[i - 1]);
+    return listing + kListingEnd;
+}
+
+const std::string kEmptyListing = kAskNumbers + kListingHead + kListingEnd;
+
+std::vector<course::DialogueCase> reversalCases()
+{
+    std::vector<course::DialogueCase> cases = {
+        {"CountZeroListsNothing", "reversal", "0\n", kReversalStart + kEmptyListing, 0},
+        {"NegativeCountListsNothing", "reversal", "-3\n", kReversalStart + kEmptyListing, 0},
+        {"SmallestIntCountListsNothing", "reversal", "-2147483648\n",
+         kReversalStart + kEmptyListing, 0},
+        {"CountTwentyOneRefused", "reversal", "21\n", kReversalStart + kTooMany, 1},
+    };
+    for (const Series& s : kSeries)
+        cases.push_back({s.name, "reversal", s.input,
+                         kReversalStart + kAskNumbers + typedListing(s.numbers), 0});
+    for (const Refusal& r : kRefusedCounts)
+        cases.push_back({r.name, "reversal", r.input, kReversalStart + kCountNotANumber, 1});
+    for (const Refusal& r : kRefusedNumbers)
+        cases.push_back({r.name, "reversal", r.input,
+                         kReversalStart + kAskNumbers + kNumberNotANumber, 1});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reversal, ProgramDialogue, testing::ValuesIn(reversalCases()),
+                         course::caseName);
+
+// funcreverse, heapreverse, heapreverseout, splitreverse
+
+// The dialogue from the prompt for the count on.
+struct Dialogue {
+    std::string name;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+const Refusal kCountsOutOfRange[] = {
+    {"CountZero", "0\n1\n"},
+    {"CountNegative", "-1\n1\n"},
+    {"CountSmallestInt", "-2147483648\n"},
+    {"CountTwentyOne", "21\n" + numberLines(oneTo(21))},
+};
+
+std::vector<Dialogue> functionDialogues()
+{
+    std::vector<Dialogue> dialogues;
+    for (const Series& s : kSeries)
+        dialogues.push_back({s.name, s.input, readAndReversed(s.numbers), 0});
+    for (const Refusal& r : kCountsOutOfRange)
+        dialogues.push_back({r.name, r.input, kAskCount + kCountRange, 1});
+    for (const Refusal& r : kRefusedCounts)
+        dialogues.push_back({r.name, r.input, kAskCount + kNotWhole, 1});
+    for (const Refusal& r : kRefusedNumbers)
+        dialogues.push_back({r.name, r.input, kAskCount + kAskNumbers + kNotWhole, 1});
+    return dialogues;
+}
+
+std::vector<course::DialogueCase> functionCases()
+{
+    std::vector<course::DialogueCase> cases;
+    for (const Program& program : {kFuncreverse, kHeapreverse, kHeapreverseout, kSplitreverse})
+        for (const Dialogue& d : functionDialogues())
+            cases.push_back({program.name + "_" + d.name, program.name, d.input,
+                             program.opening + d.output, d.status});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReversalFunctions, ProgramDialogue, testing::ValuesIn(functionCases()),
+                         course::caseName);
+
+}  // namespace
