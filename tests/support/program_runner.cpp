@@ -179,7 +179,7 @@ const std::vector<std::string>& allPrograms()
         std::vector<std::string> list;
         std::string_view rest = COURSE_PROGRAMS;
         while (!rest.empty()) {
-            const auto end = rest.find(';');
+            const auto end = rest.find(',');
             list.emplace_back(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
