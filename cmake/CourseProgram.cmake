@@ -2,6 +2,7 @@
 # that declares one program.
 
 option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
 
 add_library(course_options INTERFACE)
 target_compile_features(course_options INTERFACE cxx_std_20)
@@ -11,6 +12,9 @@ if(COURSE_SANITIZE)
   target_compile_options(course_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(course_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(COURSE_FUZZ)
+  target_compile_options(course_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # course_program(<name> <source>...)

@@ -55,7 +55,9 @@ struct Zasobnik {
 
 Zasobnik zasobnik;
 
-ssize_t ctiVstup(void *, char *buf, std::size_t velikost)
+// Predava po jednom znaku, i kdyz proud zada vic: zaznam pak odpovida
+// presne tomu, co si scanf vzal.
+ssize_t ctiVstup(void *, char *buf, std::size_t)
 {
     if (zasobnik.zacatek == zasobnik.konec) {
         std::fflush(stdout);  // program bude cekat: vyzva musi byt venku
@@ -68,20 +70,12 @@ ssize_t ctiVstup(void *, char *buf, std::size_t velikost)
         zasobnik.zacatek = 0;
         zasobnik.konec = static_cast<std::size_t>(precteno);
     }
-    std::size_t pocet = zasobnik.konec - zasobnik.zacatek;
-    if (pocet > velikost)
-        pocet = velikost;
-    for (std::size_t i = 0; i < pocet; ++i) {
-        buf[i] = zasobnik.data[zasobnik.zacatek + i];
-        zaznamenej(buf[i]);
-        posledniZnak = buf[i];
-    }
-    zasobnik.zacatek += pocet;
-    return static_cast<ssize_t>(pocet);
+    buf[0] = zasobnik.data[zasobnik.zacatek++];
+    zaznamenej(buf[0]);
+    posledniZnak = buf[0];
+    return 1;
 }
 
-// Proud bez vlastniho zasobniku: scanf si bere znak po znaku, takze
-// zaznam odpovida presne tomu, co precetl.
 bool nastavVstup()
 {
     cookie_io_functions_t funkce{};
@@ -89,25 +83,20 @@ bool nastavVstup()
     FILE *vstup = fopencookie(nullptr, "r", funkce);
     if (vstup == nullptr)
         return false;
-    std::setvbuf(vstup, nullptr, _IONBF, 0);
     stdin = vstup;
     return true;
 }
 
-// Pri konci programu: co zbylo v zasobniku vystupu, se zapise; kdyz
-// zapis kdykoli selhal, program konci se stavem 1.
-void zkontrolujVystup()
+[[maybe_unused]] const bool vstupNastaven = nastavVstup();
+
+// Pri konci programu, jeste nez knihovna zapise a zavre proudy: co zbylo
+// v zasobniku vystupu, se zapise; kdyz zapis kdykoli selhal, program
+// konci se stavem 1. (Atribut destructor zna GCC i Clang.)
+__attribute__((destructor)) void zkontrolujVystup()
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         _exit(1);
 }
-
-bool nastavKonzoli()
-{
-    return std::atexit(zkontrolujVystup) == 0 && nastavVstup();
-}
-
-[[maybe_unused]] const bool konzoleNastavena = nastavKonzoli();
 
 [[noreturn]] void ohlasChybnyVstup(int pocet)
 {

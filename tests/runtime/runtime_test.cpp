@@ -13,17 +13,6 @@
 
 namespace {
 
-std::vector<std::string> split(std::string_view list)
-{
-    std::vector<std::string> names;
-    while (!list.empty()) {
-        const auto end = list.find(',');
-        names.emplace_back(list.substr(0, end));
-        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
-    }
-    return names;
-}
-
 // What ldd says the program loads.
 std::string loadedLibraries(const std::string& path)
 {
@@ -49,7 +38,7 @@ TEST_P(ProgramRuntime, LoadsNoCppRuntime)
     EXPECT_EQ(libraries.find("libstdc++"), std::string::npos) << libraries;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrograms, ProgramRuntime, testing::ValuesIn(split(COURSE_PROGRAMS)),
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ProgramRuntime, testing::ValuesIn(course::allPrograms()),
                          [](const testing::TestParamInfo<std::string>& program) {
                              return program.param;
                          });

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef COURSE_PROGRAM_DIR
-#error "COURSE_PROGRAM_DIR names the folder of the built programs"
+#if !defined(COURSE_PROGRAM_DIR) || !defined(COURSE_PROGRAMS)
+#error "COURSE_PROGRAM_DIR names the folder of the built programs, COURSE_PROGRAMS them"
 #endif
 
 namespace course {
@@ -172,6 +172,21 @@ void reap(pid_t pid, RunResult& result, Clock::time_point deadline)
 }
 
 }  // namespace
+
+const std::vector<std::string>& allPrograms()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        std::string_view rest = COURSE_PROGRAMS;
+        while (!rest.empty()) {
+            const auto end = rest.find(',');
+            list.emplace_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        return list;
+    }();
+    return names;
+}
 
 std::string programPath(std::string_view name)
 {

@@ -19,6 +19,9 @@ struct RunResult {
 
 constexpr std::chrono::milliseconds kDefaultLimit{10000};
 
+// The names of all programs of the course.
+const std::vector<std::string>& allPrograms();
+
 // Path of the program <name> in the build's bin folder; a name with a
 // slash in it is a path already.
 std::string programPath(std::string_view name);

@@ -1,0 +1,105 @@
+// nextInt and nextDouble against the independent reference, on many
+// generated lines. A failure names the seed and the line; the seed can be
+// chosen with the environment variable VSTUP_SEED to replay a run.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "program_runner.h"
+#include "reference.h"
+#include "vstup.h"
+
+namespace {
+
+constexpr unsigned kDefaultSeed = 20261221;
+constexpr int kLines = 20000;
+
+unsigned seed()
+{
+    const char* chosen = std::getenv("VSTUP_SEED");
+    return chosen != nullptr ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10))
+                             : kDefaultSeed;
+}
+
+// Lines of at most 78 characters and a line feed, so that each is read
+// whole, drawn mostly from what numbers are made of.
+std::vector<std::string> generateLines(unsigned seedValue)
+{
+    static const std::string alphabet = "0123456789012345678901234567890123456789+-+- \t.e.Ex,Xx";
+    static const std::string rare = std::string("aAfFinINnN\r\v;/", 14) + std::string(1, '\0');
+    std::mt19937 random(seedValue);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<std::size_t> common(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> uncommon(0, rare.size() - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLines; ++i) {
+        std::string line;
+        for (int n = percent(random) < 3 ? 78 : length(random); n > 0; --n)
+            line += percent(random) < 4 ? rare[uncommon(random)] : alphabet[common(random)];
+        lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
+void feedStdin(const std::vector<std::string>& lines)
+{
+    const std::string path = testing::TempDir() + "differential_" + std::to_string(getpid());
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : lines)
+        file << line;
+    file.close();
+    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(Differential, NextIntAgreesWithTheReference)
+{
+    const unsigned seedValue = seed();
+    const auto lines = generateLines(seedValue);
+    feedStdin(lines);
+    int accepted = 0;
+    for (const std::string& line : lines) {
+        const auto expected = reference::wholeNumber(line);
+        int value = 0;
+        const bool result = nextInt(&value) != 0;
+        ASSERT_EQ(result, expected.has_value())
+            << "seed " << seedValue << ", line " << course::escaped(line);
+        if (expected) {
+            ASSERT_EQ(value, *expected) << "seed " << seedValue << ", line " << course::escaped(line);
+            ++accepted;
+        }
+    }
+    EXPECT_GT(accepted, kLines / 20) << "the generator should make enough valid numbers";
+}
+
+TEST(Differential, NextDoubleAgreesWithTheReference)
+{
+    const unsigned seedValue = seed();
+    const auto lines = generateLines(seedValue + 1);
+    feedStdin(lines);
+    int accepted = 0;
+    for (const std::string& line : lines) {
+        const auto expected = reference::realNumber(line);
+        double value = 0;
+        const bool result = nextDouble(&value) != 0;
+        ASSERT_EQ(result, expected.has_value())
+            << "seed " << seedValue + 1 << ", line " << course::escaped(line);
+        if (expected) {
+            ASSERT_EQ(value, *expected) << "seed " << seedValue + 1 << ", line "
+                                        << course::escaped(line);
+            ++accepted;
+        }
+    }
+    EXPECT_GT(accepted, kLines / 20) << "the generator should make enough valid numbers";
+}
+
+}  // namespace
