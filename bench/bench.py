@@ -17,14 +17,12 @@ takes long, reuses the default build, and checks only that all of it works.
 
 import argparse
 import os
-import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
-from collections import namedtuple
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -35,9 +33,6 @@ RUNTIME_RATIO = 1.05
 HANOI_RATIO = 1.05
 GCD_RATIO = 1.10
 PEAK_RSS_KIB = 4096
-
-
-Row = namedtuple("Row", "name project baseline ratio target met")
 
 
 def fail(message):
@@ -86,26 +81,28 @@ def libraries(program):
     return out
 
 
-def instructions(program, stdin, *, outside_main):
-    """Instructions counted by callgrind: all, or those outside main."""
+def instructions(program, stdin, *, only_main=False):
+    """Instructions counted by callgrind: all, or only those while main runs."""
     with tempfile.TemporaryDirectory() as tmp:
         profile = Path(tmp) / "callgrind.out"
-        run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}", str(program)],
-            input=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        toggle = ["--toggle-collect=main"] if only_main else []
+        run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}", *toggle,
+             str(program)], input=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         report = run(["callgrind_annotate", "--inclusive=yes", str(profile)],
                      capture_output=True, text=True).stdout
-    number = lambda line: int(line.split()[0].replace(",", ""))
-    total = next(number(l) for l in report.splitlines() if "PROGRAM TOTALS" in l)
-    if not outside_main:
-        return total
-    main = [number(l) for l in report.splitlines() if re.search(r":main \[", l)]
-    if not main:
-        fail(f"callgrind found no main in {program}")
-    return total - main[0]
+    totals = [l for l in report.splitlines() if "PROGRAM TOTALS" in l]
+    if not totals:
+        fail(f"callgrind counted nothing for {program}")
+    return int(totals[0].split()[0].replace(",", ""))
 
 
-def run_measured(program, stdin):
-    """Runs the program; returns (CPU seconds, peak resident KiB)."""
+def outside_main(program, stdin):
+    """Instructions spent loading, initialising and ending the program."""
+    return instructions(program, stdin) - instructions(program, stdin, only_main=True)
+
+
+def cpu_seconds(program, stdin):
+    """Runs the program; returns the CPU time it used."""
     with subprocess.Popen([str(program)], stdin=subprocess.PIPE,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as child:
         child.stdin.write(stdin)
@@ -114,14 +111,23 @@ def run_measured(program, stdin):
         child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         fail(f"{program} ended with status {child.returncode}")
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return usage.ru_utime + usage.ru_stime
+
+
+def peak_memory(launcher, program, stdin):
+    """Peak resident memory of the program in KiB, measured by the launcher."""
+    done = subprocess.run([str(launcher), str(program)], input=stdin,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        fail(f"{program} ended with status {done.returncode}")
+    return int(done.stderr.split()[-1])
 
 
 def median_alternating(first, second, stdin, runs):
     a, b = [], []
     for _ in range(runs):
-        a.append(run_measured(first, stdin)[0])
-        b.append(run_measured(second, stdin)[0])
+        a.append(cpu_seconds(first, stdin))
+        b.append(cpu_seconds(second, stdin))
     return statistics.median(a), statistics.median(b)
 
 
@@ -151,68 +157,79 @@ def main():
         fail(f"programs without a short dialogue: {sorted(built - set(dialogues))}, "
              f"dialogues without a program: {sorted(set(dialogues) - built)}")
 
-    rows = []
+    missed = []
 
-    def compare(name, project, baseline, target, show):
-        ratio = project / baseline
-        rows.append(Row(name, show(project), show(baseline), f"{ratio:.3f}", f"<= {target:.2f}",
-                        ratio <= target))
-
-    count = lambda n: f"{n:,}"
-    seconds = lambda s: f"{s:.3f} s"
+    def verdict(met, what):
+        if not met:
+            missed.append(what)
+        return "yes" if met else "**no**"
 
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
         hello = compile_c(BENCH / "hello.c", tmp / "hello")
         hello_m = compile_c(BENCH / "hello.c", tmp / "hello_m", ["-Wl,--no-as-needed", "-lm"])
-        base_plain = instructions(hello, b"", outside_main=True)
-        base_math = instructions(hello_m, b"", outside_main=True)
+        launcher = compile_c(BENCH / "peak.c", tmp / "peak")
+        hanoi = compile_c(BENCH / "hanoi.c", tmp / "hanoi")
+        gcd = compile_c(BENCH / "gcd.c", tmp / "gcd")
+        base_plain = outside_main(hello, b"")
+        base_math = outside_main(hello_m, b"")
 
-        # 1. What the runtime costs, and which libraries each program loads.
+        # 1. and 4. For every program: what the runtime costs outside main,
+        # whether it loads the C++ runtime, and its peak resident memory.
+        programs = []
         for name in sorted(dialogues):
-            loaded = libraries(bin_dir / name)
-            rows.append(Row(f"`{name}`: loads the C++ runtime", "yes" if "libstdc++" in loaded
-                            else "no", "", "", "no", "libstdc++" not in loaded))
-            compare(f"`{name}`: instructions outside main",
-                    instructions(bin_dir / name, dialogues[name], outside_main=True),
-                    base_math if "libm.so" in loaded else base_plain, RUNTIME_RATIO, count)
+            program, answers = bin_dir / name, dialogues[name]
+            loaded = libraries(program)
+            baseline = base_math if "libm.so" in loaded else base_plain
+            ratio = outside_main(program, answers) / baseline
+            cpp = "libstdc++" in loaded
+            peak = peak_memory(launcher, program, answers)
+            programs.append((name, ratio * baseline, baseline, ratio, cpp, peak))
+            verdict(ratio <= RUNTIME_RATIO, f"{name}: instructions outside main")
+            verdict(not cpp, f"{name}: loads the C++ runtime")
+            verdict(peak < PEAK_RSS_KIB, f"{name}: peak resident memory")
 
         # 2. Printing: diskmover with 15 disks, output to /dev/null.
-        hanoi = compile_c(BENCH / "hanoi.c", tmp / "hanoi")
         disks = b"10\n" if args.quick else b"15\n"
-        compare(f"`diskmover` with {disks.decode().strip()} disks: instructions",
-                instructions(bin_dir / "diskmover", disks, outside_main=False),
-                instructions(hanoi, disks, outside_main=False), HANOI_RATIO, count)
+        hanoi_project, hanoi_c = instructions(bin_dir / "diskmover", disks), instructions(hanoi, disks)
 
         # 3. A long loop: commondivisor with 1 and 2147483647.
-        gcd = compile_c(BENCH / "gcd.c", tmp / "gcd")
         numbers = b"1\n100000000\n" if args.quick else b"1\n2147483647\n"
-        project_s, baseline_s = median_alternating(bin_dir / "commondivisor", gcd, numbers,
-                                                   1 if args.quick else 7)
-        compare(f"`commondivisor` with 1 and {numbers.split()[1].decode()}: CPU time",
-                project_s, baseline_s, GCD_RATIO, seconds)
+        gcd_project, gcd_c = median_alternating(bin_dir / "commondivisor", gcd, numbers,
+                                                1 if args.quick else 7)
 
-        # 4. Peak resident memory.
-        for name in sorted(dialogues):
-            peak = run_measured(bin_dir / name, dialogues[name])[1]
-            rows.append(Row(f"`{name}`: peak resident memory", f"{peak:,} KiB", "", "",
-                            f"< {PEAK_RSS_KIB:,} KiB", peak < PEAK_RSS_KIB))
+    print(f"Every program on its shortest complete dialogue. Targets: instructions outside main "
+          f"at most {RUNTIME_RATIO} times the C baseline's (a program that prints one line; "
+          f"with the mathematics library where the program loads it), no C++ runtime, "
+          f"peak resident memory under {PEAK_RSS_KIB:,} KiB.\n")
+    print("| Program | Outside main | C baseline | Ratio | C++ runtime | Peak memory |")
+    print("|---|---:|---:|---:|---|---:|")
+    for name, project, baseline, ratio, cpp, peak in programs:
+        print(f"| `{name}` | {project:,.0f} | {baseline:,} | {ratio:.3f} | {'yes' if cpp else 'no'} "
+              f"| {peak:,} KiB |")
+
+    print("\n| Measurement | Project | C baseline | Ratio | Target | Met |")
+    print("|---|---:|---:|---:|---|---|")
+    ratio = hanoi_project / hanoi_c
+    print(f"| `diskmover` with {disks.decode().strip()} disks to /dev/null, instructions "
+          f"| {hanoi_project:,} | {hanoi_c:,} | {ratio:.3f} | <= {HANOI_RATIO} "
+          f"| {verdict(ratio <= HANOI_RATIO, 'diskmover instructions')} |")
+    ratio = gcd_project / gcd_c
+    print(f"| `commondivisor` with 1 and {numbers.split()[1].decode()}, CPU time (median) "
+          f"| {gcd_project:.3f} s | {gcd_c:.3f} s | {ratio:.3f} | <= {GCD_RATIO} "
+          f"| {verdict(ratio <= GCD_RATIO, 'commondivisor CPU time')} |")
 
     # 5. Building and testing.
     if build_seconds is not None:
-        rows.append(Row(f"full build from a clean folder, {cores} cores",
-                        f"{build_seconds:.1f} s", "", "", "", None))
-        rows.append(Row(f"full test suite, {cores} cores", f"{test_seconds:.1f} s", "", "", "",
-                        None))
+        print(f"| full build from a clean folder, wall time, {cores} cores | {build_seconds:.1f} s "
+              f"| | | | |")
+        print(f"| full test suite, wall time, {cores} cores | {test_seconds:.1f} s | | | | |")
 
-    print("| Measurement | Project | C baseline | Ratio | Target | Met |")
-    print("|---|---|---|---|---|---|")
-    for r in rows:
-        met = "" if r.met is None else "yes" if r.met else "**no**"
-        print(f"| {r.name} | {r.project} | {r.baseline} | {r.ratio} | {r.target} | {met} |")
-    missed = [r.name for r in rows if r.met is False]
+    worst = max(programs, key=lambda p: p[3])
+    print(f"\nWorst ratio outside main: `{worst[0]}`, {worst[3]:.3f}; "
+          f"largest peak memory: {max(p[5] for p in programs):,} KiB.")
     if missed:
-        print("\nTargets missed:\n" + "\n".join(f"- {name}" for name in missed))
+        print("\nTargets missed:\n" + "\n".join(f"- {what}" for what in missed))
         if not args.quick:
             sys.exit(1)
 

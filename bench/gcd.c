@@ -1,16 +1,20 @@
-/* Baseline: the subtraction form of Euclid's algorithm in plain C. */
+/* Baseline: commondivisor in plain C, with the same functions and the same
+   subtraction form of Euclid's algorithm. */
 #include <stdio.h>
+#include <stdlib.h>
 
-static int read_positive(void)
+int read_positive(void)
 {
     int n = 0;
     printf("Zadejte kladne cele cislo n = ");
-    if (scanf("%d", &n) != 1 || n <= 0)
-        return 0;
+    if (scanf("%d", &n) != 1 || n <= 0) {
+        printf("\nChyba, neni kladne cele cislo \n\n");
+        exit(1);
+    }
     return n;
 }
 
-static int gcd(int x, int y)
+int gcd(int x, int y)
 {
     while (x != y) {
         if (x > y)
@@ -23,10 +27,10 @@ static int gcd(int x, int y)
 
 int main(void)
 {
-    int m = read_positive();
-    int n = read_positive();
-    if (m == 0 || n == 0)
-        return 1;
+    int m, n;
+    printf("=== C04b ===\n\n");
+    m = read_positive();
+    n = read_positive();
     printf("\nNejmensi spolecny delitel = %d \n\n", gcd(m, n));
     return 0;
 }

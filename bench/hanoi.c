@@ -1,7 +1,7 @@
 /* Baseline: the towers of Hanoi in plain C, the same lines as diskmover. */
 #include <stdio.h>
 
-static void move(int height, int from, int to, int spare)
+void move(int height, int from, int to, int spare)
 {
     if (height <= 0)
         return;

@@ -91,10 +91,11 @@ bool nastavVstup()
 
 // Pri konci programu, jeste nez knihovna zapise a zavre proudy: co zbylo
 // v zasobniku vystupu, se zapise; kdyz zapis kdykoli selhal, program
-// konci se stavem 1. (Atribut destructor zna GCC i Clang.)
+// konci se stavem 1. (Atribut destructor zna GCC i Clang; program ma jedno
+// vlakno, staci tedy ferror_unlocked, ktery se prelozi primo na misto.)
 __attribute__((destructor)) void zkontrolujVystup()
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (std::fflush(stdout) != 0 || ferror_unlocked(stdout))
         _exit(1);
 }
 
