@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 const course::DialogueCase kFixedOutput[] = {
     {"Greeting", "greeting", "", "Nazdar Svete\n\n", 0},

@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 const std::string kFactStart = "=== C04a ===\n\n";
 const std::string kAskN = "Zadejte prirozene cislo (max 12) n = ";

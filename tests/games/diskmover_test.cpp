@@ -16,8 +16,8 @@ namespace {
 
 const std::string kStart = "=== C05b ===\n\nHanojske veze \n\n";
 const std::string kAsk = "Zadejte pocet disku (od 2 do 15) = ";
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 std::string moveLine(int from, int to)
 {

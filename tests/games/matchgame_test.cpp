@@ -14,8 +14,8 @@ const std::string kTooMany = "Prilis mnoho \n";
 const std::string kAllTaken = "Vsechny zapalky odebrany \n";
 const std::string kUserWins = kAllTaken + "\nVyhral jste, gratuluji \n\n";
 const std::string kMachineWins = kAllTaken + "Vyhral jsem \n\n";
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 std::string heap(int matches) { return "Pocet zapalek = " + std::to_string(matches) + " \n\n"; }
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -61,16 +63,19 @@ void feedStdin(const std::vector<std::string>& lines)
     std::remove(path.c_str());
 }
 
-TEST(Differential, NextIntAgreesWithTheReference)
+// Feeds the generated lines to the routine, one call a line, and compares
+// each verdict and value with the reference.
+template <typename T>
+void expectAgreement(int (*routine)(T*), std::optional<T> (*referenceOf)(std::string_view),
+                     unsigned seedValue)
 {
-    const unsigned seedValue = seed();
     const auto lines = generateLines(seedValue);
     feedStdin(lines);
     int accepted = 0;
     for (const std::string& line : lines) {
-        const auto expected = reference::wholeNumber(line);
-        int value = 0;
-        const bool result = nextInt(&value) != 0;
+        const auto expected = referenceOf(line);
+        T value{};
+        const bool result = routine(&value) != 0;
         ASSERT_EQ(result, expected.has_value())
             << "seed " << seedValue << ", line " << course::escaped(line);
         if (expected) {
@@ -81,25 +86,14 @@ TEST(Differential, NextIntAgreesWithTheReference)
     EXPECT_GT(accepted, kLines / 20) << "the generator should make enough valid numbers";
 }
 
+TEST(Differential, NextIntAgreesWithTheReference)
+{
+    expectAgreement(nextInt, reference::wholeNumber, seed());
+}
+
 TEST(Differential, NextDoubleAgreesWithTheReference)
 {
-    const unsigned seedValue = seed();
-    const auto lines = generateLines(seedValue + 1);
-    feedStdin(lines);
-    int accepted = 0;
-    for (const std::string& line : lines) {
-        const auto expected = reference::realNumber(line);
-        double value = 0;
-        const bool result = nextDouble(&value) != 0;
-        ASSERT_EQ(result, expected.has_value())
-            << "seed " << seedValue + 1 << ", line " << course::escaped(line);
-        if (expected) {
-            ASSERT_EQ(value, *expected) << "seed " << seedValue + 1 << ", line "
-                                        << course::escaped(line);
-            ++accepted;
-        }
-    }
-    EXPECT_GT(accepted, kLines / 20) << "the generator should make enough valid numbers";
+    expectAgreement(nextDouble, reference::realNumber, seed() + 1);
 }
 
 }  // namespace

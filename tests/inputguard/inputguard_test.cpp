@@ -13,7 +13,7 @@ const std::string kToReals = "\n\n Pokracuj realnymi cisly \n\n";
 const std::string kAskReal = " Zadejte realne cislo (0=konec) d = ";
 const std::string kNotReal = "\n Neni realne cislo \n\n";
 const std::string kEnd = "\n\n Konec programu \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kInputEnded;
 
 std::string intEcho(const std::string& n) { return kAskInt + "\n n = " + n + " \n\n"; }
 std::string realEcho(const std::string& d) { return kAskReal + "\n d = " + d + " \n\n"; }

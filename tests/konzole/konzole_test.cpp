@@ -8,8 +8,8 @@
 namespace {
 
 const std::string kProbe = SCANF_PROBE;
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 course::DialogueCase probe(std::string name, std::string input, std::string output, int status)
 {

@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 const std::string kAskYear = "=== C03a ===\n\nZadejte rok = ";
 

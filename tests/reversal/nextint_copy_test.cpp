@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kInputEnded;
 
 struct Lines {
     std::string name;

@@ -19,6 +19,11 @@
 
 namespace course {
 
+// What every program prints when scanf read no number, and when its input
+// has ended before the dialogue did.
+inline const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
+inline const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+
 struct DialogueCase {
     std::string name;     // test name: letters, digits and underscores
     std::string program;  // program in the build's bin folder

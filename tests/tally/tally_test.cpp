@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
-const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
+using course::kNotANumber;
+using course::kInputEnded;
 
 const std::string kPlainMenu = "0) Konec\n1) Zvetsi\n2) Zmensi\n3) Nastav \n\n";
 const std::string kMenu =
