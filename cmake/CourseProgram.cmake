@@ -6,8 +6,22 @@ option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
 
 add_library(course_options INTERFACE)
 target_compile_features(course_options INTERFACE cxx_std_20)
-target_compile_options(course_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast)
+if(MSVC)
+  target_compile_options(course_options INTERFACE /W4 /permissive-)
+else()
+  target_compile_options(course_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast)
+endif()
+
+# What the lessons' own sources need beyond that: main takes argc and argv
+# and uses neither, and a counter that runs past the end of int goes on
+# from the other end (it takes 2^31 steps) instead of being undefined.
+add_library(course_lesson INTERFACE)
+if(MSVC)
+  target_compile_options(course_lesson INTERFACE /wd4100)
+else()
+  target_compile_options(course_lesson INTERFACE -Wno-unused-parameter -fwrapv)
+endif()
 if(COURSE_SANITIZE)
   target_compile_options(course_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -25,8 +39,11 @@ function(course_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  target_link_libraries(${name} PRIVATE course_options konzole)
-  # A program that uses nothing of the C++ runtime does not load it.
-  target_link_options(${name} PRIVATE LINKER:--as-needed)
+  target_link_libraries(${name} PRIVATE course_options course_lesson konzole)
+  # A program that uses nothing of the C++ runtime does not load it
+  # (ELF linkers; elsewhere only what is used is loaded anyway).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND UNIX AND NOT APPLE)
+    target_link_options(${name} PRIVATE LINKER:--as-needed)
+  endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})
 endfunction()
