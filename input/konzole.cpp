@@ -1,16 +1,17 @@
-// Konzole: standardni vstup vsech programu.
+// Konzole: standardni vstup a vystup vsech programu, ve standardnim C++.
+// Co standard nezna, dodava platforma.cpp.
 //
-// 1. Vyzva musi byt na obrazovce driv, nez program zacne cekat na odpoved,
-//    i kdyz vystup nevede na terminal, ale do roury nebo do souboru: tam
-//    printf vystup jinak drzi v zasobniku. Standardni vstup se proto cte
-//    pres proud, ktery pred kazdym cekanim na data vyprazdni standardni
-//    vystup. Jinak zustava vystup v zasobniku jako obvykle.
+// 1. Vyzva musi byt venku driv, nez program zacne cekat na odpoved, i kdyz
+//    vystup nevede na terminal, ale do roury nebo do souboru: tam printf
+//    vystup jinak drzi v zasobniku. Kde lze vstup nahradit proudem, ktery
+//    pred cekanim vystup vyprazdni, zustava vystup v zasobniku jako obvykle;
+//    jinde se v zasobniku nedrzi vubec.
 // 2. Kdyz uz vstup skoncil, ukonciPriKonciVstupu ukonci program.
 // 3. Kdyz se vystup nepodarilo zapsat (plny disk, zavrena roura), program
 //    nesmi skoncit se stavem 0, jako by vse probehlo v poradku.
-// 4. Proud si zaznamena text, ktery si od posledni kontroly vzal scanf.
-//    Podle nej overCeleCislo pozna cislo, ktere se do int nevejde:
-//    scanf sam takove cislo tise zmeni na jine.
+// 4. scanf cislo, ktere se do typu nevejde, tise zmeni na jine. Nahradni
+//    proud si proto zaznamena text, ktery si scanf vzal, a cislo se posoudi
+//    podle nej. Bez nahradniho proudu zbyva jen hlaseni errno == ERANGE.
 //
 // Tento soubor je soucasti kazdeho programu.
 
@@ -19,16 +20,18 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
+
+#include "platforma.h"
 
 namespace {
 
-// Text od posledni kontroly, bez uvodnich bilych znaku.
+// Text od posledni kontroly, bez uvodnich bilych znaku a bez nul pred
+// prvni platnou cislici: "  -007" se zaznamena jako "-7".
 struct Zaznam {
-    char text[64];
+    char text[128];
     int delka;
     bool prilisDlouhy;
 };
@@ -36,68 +39,42 @@ struct Zaznam {
 Zaznam zaznam;
 char posledniZnak;  // naposledy predany znak
 
+bool jeCislice(char znak)
+{
+    return std::isdigit(static_cast<unsigned char>(znak)) != 0;
+}
+
+// Stoji na konci zaznamu nula, ktera je zatim jedinou cislici?
+bool konciUvodniNulou()
+{
+    const int d = zaznam.delka;
+    return (d == 1 && zaznam.text[0] == '0')
+        || (d == 2 && (zaznam.text[0] == '+' || zaznam.text[0] == '-')
+            && zaznam.text[1] == '0');
+}
+
 void zaznamenej(char znak)
 {
     if (zaznam.delka == 0 && std::isspace(static_cast<unsigned char>(znak)))
         return;
-    if (zaznam.delka < static_cast<int>(sizeof zaznam.text) - 1)
+    if (jeCislice(znak) && konciUvodniNulou())
+        zaznam.text[zaznam.delka - 1] = znak;
+    else if (zaznam.delka < static_cast<int>(sizeof zaznam.text) - 1)
         zaznam.text[zaznam.delka++] = znak;
     else
         zaznam.prilisDlouhy = true;
 }
 
-// Data prectena ze systemu, ktera proud jeste nepredal.
-struct Zasobnik {
-    char data[4096];
-    std::size_t zacatek;
-    std::size_t konec;
-};
-
-Zasobnik zasobnik;
-
-// Predava po jednom znaku, i kdyz proud zada vic: zaznam pak odpovida
-// presne tomu, co si scanf vzal.
-ssize_t ctiVstup(void *, char *buf, std::size_t)
+bool pripravVstup()
 {
-    if (zasobnik.zacatek == zasobnik.konec) {
-        std::fflush(stdout);  // program bude cekat: vyzva musi byt venku
-        ssize_t precteno;
-        do
-            precteno = read(STDIN_FILENO, zasobnik.data, sizeof zasobnik.data);
-        while (precteno < 0 && errno == EINTR);
-        if (precteno <= 0)
-            return precteno;
-        zasobnik.zacatek = 0;
-        zasobnik.konec = static_cast<std::size_t>(precteno);
-    }
-    buf[0] = zasobnik.data[zasobnik.zacatek++];
-    zaznamenej(buf[0]);
-    posledniZnak = buf[0];
-    return 1;
+    bool nahrazen = nahradVstup();
+    if (!nahrazen)
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    errno = 0;
+    return nahrazen;
 }
 
-bool nastavVstup()
-{
-    cookie_io_functions_t funkce{};
-    funkce.read = ctiVstup;
-    FILE *vstup = fopencookie(nullptr, "r", funkce);
-    if (vstup == nullptr)
-        return false;
-    stdin = vstup;
-    return true;
-}
-
-[[maybe_unused]] const bool vstupNastaven = nastavVstup();
-
-// Pri konci programu, jeste nez knihovna zapise a zavre proudy: co zbylo
-// v zasobniku vystupu, se zapise; kdyz zapis kdykoli selhal, program
-// konci se stavem 1. (Atribut destructor zna GCC i Clang; program ma jedno
-// vlakno, staci tedy ferror_unlocked, ktery se prelozi primo na misto.)
-__attribute__((destructor)) void zkontrolujVystup()
-{
-    if (std::fflush(stdout) != 0 || ferror_unlocked(stdout))
-        _exit(1);
-}
+const bool vstupSeZaznamenava = pripravVstup();
 
 [[noreturn]] void ohlasChybnyVstup(int pocet)
 {
@@ -120,21 +97,63 @@ void zacniNovyZaznam()
     zaznam = {};
     if (vracen)
         zaznamenej(posledniZnak);
+    errno = 0;
 }
 
-// Vejde se cele cislo, ktere scanf precetl, do typu int?
-bool posledniCisloVRozsahu()
+// Text cisla, ktere scanf naposledy precetl, nebo nullptr, kdyz se
+// do zaznamu nevesel.
+const char *textPoslednihoCisla()
 {
     int delka = zaznam.delka - (znakVracenZpet() ? 1 : 0);
     if (zaznam.prilisDlouhy || delka <= 0)
-        return false;
+        return nullptr;
     zaznam.text[delka] = '\0';
+    return zaznam.text;
+}
+
+// Vejde se cele cislo, ktere scanf precetl, do typu int?
+bool celeCisloVRozsahu()
+{
+    if (!vstupSeZaznamenava)
+        return errno != ERANGE;
+    const char *text = textPoslednihoCisla();
+    if (text == nullptr)
+        return false;  // po vynechani uvodnich nul vic nez 100 cislic
     errno = 0;
-    long hodnota = std::strtol(zaznam.text, nullptr, 10);
+    long hodnota = std::strtol(text, nullptr, 10);
     return errno != ERANGE && hodnota >= INT_MIN && hodnota <= INT_MAX;
 }
 
+// Bylo realne cislo zapsano desitkove a vejde se do typu double?
+// Nekonecno, "nan" a sestnactkovy zapis maji v textu pismeno jine nez e.
+bool realneCisloPlati()
+{
+    if (!vstupSeZaznamenava)
+        return errno != ERANGE;
+    const char *text = textPoslednihoCisla();
+    if (text == nullptr)
+        return false;
+    for (const char *s = text; *s != '\0'; ++s)
+        if (std::isalpha(static_cast<unsigned char>(*s)) && *s != 'e' && *s != 'E')
+            return false;
+    errno = 0;
+    double hodnota = std::strtod(text, nullptr);
+    return !(errno == ERANGE && std::isinf(hodnota));
+}
+
 }  // namespace
+
+void zaznamenejZnak(char znak)
+{
+    zaznamenej(znak);
+    posledniZnak = znak;
+}
+
+void zkontrolujVystup()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        std::_Exit(1);
+}
 
 void ukonciPriKonciVstupu()
 {
@@ -146,15 +165,16 @@ void ukonciPriKonciVstupu()
 
 void overCeleCislo(int pocet)
 {
-    bool vRozsahu = pocet == 1 && posledniCisloVRozsahu();
+    bool plati = pocet == 1 && celeCisloVRozsahu();
     zacniNovyZaznam();
-    if (!vRozsahu)
+    if (!plati)
         ohlasChybnyVstup(pocet);
 }
 
 void overRealneCislo(int pocet)
 {
+    bool plati = pocet == 1 && realneCisloPlati();
     zacniNovyZaznam();
-    if (pocet != 1)
+    if (!plati)
         ohlasChybnyVstup(pocet);
 }

@@ -1,0 +1,118 @@
+// Jediny soubor konzole, ktery pouziva to, co standard jazyka nezna.
+// Kazda cast stoji za testem, zda ji system ma, a kazda ma nahradu ve
+// standardnim C++.
+//
+// 1. Proud standardniho vstupu, ktery pred cekanim na data vyprazdni
+//    standardni vystup a hlasi predane znaky: knihovna GNU (fopencookie)
+//    a systemy BSD a macOS (funopen). Jinde nahradVstup vrati false.
+// 2. Kontrola vystupu pri konci programu: atribut destructor prekladacu
+//    GCC a Clang, jinde destruktor staticke promenne. Obe probehnou
+//    drive, nez knihovna vyprazdni a zavre proudy.
+
+#include "platforma.h"
+
+#include <cstdio>
+
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+#define KONZOLE_FOPENCOOKIE 1
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) \
+    || defined(__OpenBSD__) || defined(__DragonFly__)
+#define KONZOLE_FUNOPEN 1
+#endif
+
+#if defined(KONZOLE_FOPENCOOKIE) || defined(KONZOLE_FUNOPEN)
+#include <cerrno>
+#include <cstddef>
+#include <unistd.h>
+
+namespace {
+
+// Data prectena ze systemu, ktera proud jeste nepredal.
+struct Zasobnik {
+    char data[4096];
+    std::size_t zacatek;
+    std::size_t konec;
+};
+
+Zasobnik zasobnik;
+
+// Preda jeden znak, i kdyz proud zada vic: zaznam pak odpovida presne
+// tomu, co si vzal scanf. Vrati 1, na konci vstupu 0, pri chybe -1.
+int predejZnak(char *buf)
+{
+    if (zasobnik.zacatek == zasobnik.konec) {
+        std::fflush(stdout);  // program bude cekat: vyzva musi byt venku
+        ssize_t precteno;
+        do
+            precteno = read(STDIN_FILENO, zasobnik.data, sizeof zasobnik.data);
+        while (precteno < 0 && errno == EINTR);
+        if (precteno <= 0)
+            return precteno < 0 ? -1 : 0;
+        zasobnik.zacatek = 0;
+        zasobnik.konec = static_cast<std::size_t>(precteno);
+    }
+    buf[0] = zasobnik.data[zasobnik.zacatek++];
+    zaznamenejZnak(buf[0]);
+    return 1;
+}
+
+#if defined(KONZOLE_FOPENCOOKIE)
+ssize_t ctiVstup(void *, char *buf, std::size_t)
+{
+    return predejZnak(buf);
+}
+
+FILE *otevriVstup()
+{
+    cookie_io_functions_t funkce{};
+    funkce.read = ctiVstup;
+    return fopencookie(nullptr, "r", funkce);
+}
+#else
+int ctiVstup(void *, char *buf, int)
+{
+    return predejZnak(buf);
+}
+
+FILE *otevriVstup()
+{
+    return funopen(nullptr, ctiVstup, nullptr, nullptr, nullptr);
+}
+#endif
+
+}  // namespace
+
+bool nahradVstup()
+{
+    FILE *vstup = otevriVstup();
+    if (vstup == nullptr)
+        return false;
+    stdin = vstup;
+    return true;
+}
+
+#else
+
+bool nahradVstup()
+{
+    return false;
+}
+
+#endif
+
+namespace {
+
+#if defined(__GNUC__)
+__attribute__((destructor)) void priKonciProgramu()
+{
+    zkontrolujVystup();
+}
+#else
+struct KontrolaVystupu {
+    ~KontrolaVystupu() { zkontrolujVystup(); }
+};
+
+KontrolaVystupu kontrolaVystupu;
+#endif
+
+}  // namespace
