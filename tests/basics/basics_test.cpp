@@ -37,7 +37,7 @@ const course::DialogueCase kAddpair[] = {
     {"Letters", "addpair", "abc\n", kAddStart + kNotANumber, 1},
     {"InputEndsBeforeTheSecond", "addpair", "5\n", kAddBoth + kInputEnded, 1},
     {"RealNumberIsNotWhole", "addpair", "3.5\n", kAddBoth + kNotANumber, 1},
-    {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1},
+    {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1, course::Guard::ScanfIntRange}
 };
 
 INSTANTIATE_TEST_SUITE_P(Addpair, ProgramDialogue, testing::ValuesIn(kAddpair), course::caseName);

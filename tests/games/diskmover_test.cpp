@@ -44,7 +44,8 @@ const course::DialogueCase kCases[] = {
     {"EmptyInput", "diskmover", "", kStart + kAsk + kInputEnded, 1},
     {"Letters", "diskmover", "abc\n", kStart + kAsk + kNotANumber, 1},
     // 2^32 + 2: taken modulo 2^32 it would be a valid count
-    {"CountBeyondInt", "diskmover", "4294967298\n", kStart + kAsk + kNotANumber, 1},
+    {"CountBeyondInt", "diskmover", "4294967298\n", kStart + kAsk + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
     {"InputEndsAfterARefusedCount", "diskmover", "16\n", kStart + kAsk + kAsk + kInputEnded, 1},
 };
 

@@ -60,7 +60,8 @@ const course::DialogueCase kCases[] = {
     {"LettersForTheCount", "matchgame", "abc\n", kStart + kAskCount + kNotANumber, 1},
     {"LettersForAMove", "matchgame", "15\ntri\n", kFrom15 + kNotANumber, 1},
     // 2^32 + 15: taken modulo 2^32 it would be a valid count
-    {"CountBeyondInt", "matchgame", "4294967311\n", kStart + kAskCount + kNotANumber, 1},
+    {"CountBeyondInt", "matchgame", "4294967311\n", kStart + kAskCount + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
     {"InputEndsAfterARefusedMove", "matchgame", "15\n0",
      kFrom15 + kTooFew + userTurn(15) + kInputEnded, 1},
 };

@@ -42,7 +42,7 @@ const course::DialogueCase kLeapcheck[] = {
     year("SmallestInt", "-2147483648", "-2147483648", false),
     {"EmptyInput", "leapcheck", "", kAskYear + kInputEnded, 1},
     {"Letters", "leapcheck", "rok\n", kAskYear + kNotANumber, 1},
-    {"YearAboveInt", "leapcheck", "2147483648\n", kAskYear + kNotANumber, 1},
+    {"YearAboveInt", "leapcheck", "2147483648\n", kAskYear + kNotANumber, 1, course::Guard::ScanfIntRange}
 };
 
 INSTANTIATE_TEST_SUITE_P(Leapcheck, ProgramDialogue, testing::ValuesIn(kLeapcheck),
@@ -66,7 +66,7 @@ const course::DialogueCase kNfactloop[] = {
     {"NegativeRefusedWithStatus0", "nfactloop", "-3\n", notNatural("-3"), 0},
     {"EmptyInput", "nfactloop", "", kAskN + kInputEnded, 1},
     {"Letters", "nfactloop", "pet\n", kAskN + kNotANumber, 1},
-    {"NumberAboveInt", "nfactloop", "4294967301\n", kAskN + kNotANumber, 1},
+    {"NumberAboveInt", "nfactloop", "4294967301\n", kAskN + kNotANumber, 1, course::Guard::ScanfIntRange}
 };
 
 INSTANTIATE_TEST_SUITE_P(Nfactloop, ProgramDialogue, testing::ValuesIn(kNfactloop),
@@ -125,7 +125,7 @@ const course::DialogueCase kSumtozero[] = {
     {"EmptyInput", "sumtozero", "", kSeries + kInputEnded, 1},
     {"InputEndsWithoutZero", "sumtozero", "1 2 3\n", kSeries + kInputEnded, 1},
     {"LettersInTheSeries", "sumtozero", "1 x 0\n", kSeries + kNotANumber, 1},
-    {"NumberAboveInt", "sumtozero", "1 2147483648 0\n", kSeries + kNotANumber, 1},
+    {"NumberAboveInt", "sumtozero", "1 2147483648 0\n", kSeries + kNotANumber, 1, course::Guard::ScanfIntRange}
 };
 
 INSTANTIATE_TEST_SUITE_P(Sumtozero, ProgramDialogue, testing::ValuesIn(kSumtozero),

@@ -1,5 +1,7 @@
 #include "dialogue.h"
 
+#include <cstdlib>
+
 namespace course {
 
 std::string caseName(const testing::TestParamInfo<DialogueCase>& info)
@@ -12,8 +14,26 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os)
     *os << dialogue.program << " with input " << escaped(dialogue.input);
 }
 
+bool platformHas(Guard guard)
+{
+    const char* name = std::getenv("COURSE_PLATFORM");
+    const std::string platform = name != nullptr ? name : "glibc";
+    if (platform == "musl")
+        return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation;
+    if (platform == "windows")
+        return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation;
+    return true;
+}
+
 void expectDialogue(const DialogueCase& dialogue)
 {
+    if (!platformHas(dialogue.guard))
+        GTEST_SKIP() << "the C library of this platform cannot make this check";
+    if (foreignPrograms() && dialogue.program.find('/') != std::string::npos)
+        GTEST_SKIP() << dialogue.program << " is a test build of this platform only";
+    if (isWindowsProgram(dialogue.program)
+        && dialogue.input.find_first_of("\r\x1a") != std::string::npos)
+        GTEST_SKIP() << "Windows text mode reads CR and Ctrl-Z differently by design";
     const RunResult run = runProgram(dialogue.program, dialogue.input);
     const std::string context = dialogue.program + " with input " + escaped(dialogue.input);
     ASSERT_FALSE(run.timedOut || run.signal != 0) << context << ' ' << describeEnd(run)

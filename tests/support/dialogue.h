@@ -24,13 +24,27 @@ namespace course {
 inline const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
 inline const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
 
+// What a case needs beyond the dialogue itself: a check after scanf that
+// only some C libraries make possible (the README's platform table).
+enum class Guard {
+    None,
+    ScanfIntRange,     // a whole number outside int is refused
+    ScanfRealRange,    // a real number beyond double is refused
+    ScanfRealNotation  // infinity, not-a-number and hexadecimal are refused
+};
+
 struct DialogueCase {
     std::string name;     // test name: letters, digits and underscores
     std::string program;  // program in the build's bin folder
     std::string input;    // the whole standard input
     std::string output;   // the whole standard output expected
     int status;           // the exit status expected
+    Guard guard = Guard::None;
 };
+
+// False where the C library of the programs under test (COURSE_PLATFORM:
+// glibc when unset, musl or windows) offers no way to make that check.
+bool platformHas(Guard guard);
 
 std::string caseName(const testing::TestParamInfo<DialogueCase>& info);
 

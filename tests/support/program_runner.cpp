@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -46,6 +47,14 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// The command that starts the programs of another platform (COURSE_LAUNCHER,
+// for example wine), or nothing.
+const char* launcher()
+{
+    const char* command = std::getenv("COURSE_LAUNCHER");
+    return command != nullptr && *command != '\0' ? command : nullptr;
+}
+
 [[noreturn]] void execChild(const std::string& path, Pipe& in, Pipe& out, Pipe& err)
 {
     setpgid(0, 0);
@@ -53,7 +62,10 @@ void closeFd(int& fd)
     if (dup2(in.read, STDIN_FILENO) < 0 || dup2(out.write, STDOUT_FILENO) < 0
         || dup2(err.write, STDERR_FILENO) < 0)
         _exit(127);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    if (const char* command = launcher())
+        execlp(command, command, path.c_str(), static_cast<char*>(nullptr));
+    else
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -69,7 +81,23 @@ struct Child {
     int in = -1;
     int out = -1;
     int err = -1;
+    bool windows = false;  // writes every line feed as CR LF
 };
+
+// Appends output; from a Windows program with CR LF turned into LF, also
+// where a chunk ends between the two.
+void appendOutput(std::string& sink, const char* data, std::size_t size, bool windows)
+{
+    std::size_t from = sink.empty() ? 0 : sink.size() - 1;
+    sink.append(data, size);
+    if (!windows)
+        return;
+    std::size_t to = from;
+    for (std::size_t i = from; i < sink.size(); ++i)
+        if (!(sink[i] == '\r' && i + 1 < sink.size() && sink[i + 1] == '\n'))
+            sink[to++] = sink[i];
+    sink.resize(to);
+}
 
 // Starts the program with pipes for its three streams; with an outFd, its
 // standard output goes there instead (the caller keeps that descriptor).
@@ -93,7 +121,7 @@ Child startChild(std::string_view name, int outFd = -1)
         closeFd(out.write);
     closeFd(err.write);
     fcntl(in.write, F_SETFL, O_NONBLOCK);
-    return {pid, in.write, out.read, err.read};
+    return {pid, in.write, out.read, err.read, isWindowsProgram(name)};
 }
 
 // Moves bytes between the test and the child and collects its output.
@@ -131,7 +159,7 @@ bool pumpStreams(Child& child, std::string_view input, bool closeInput, RunResul
             if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 ssize_t n = ::read(fd, buffer.data(), buffer.size());
                 if (n > 0)
-                    sink.append(buffer.data(), static_cast<std::size_t>(n));
+                    appendOutput(sink, buffer.data(), static_cast<std::size_t>(n), child.windows);
                 else if (n == 0 || errno != EINTR)
                     closeFd(fd);
             }
@@ -188,11 +216,25 @@ const std::vector<std::string>& allPrograms()
     return names;
 }
 
+bool isWindowsProgram(std::string_view name)
+{
+    return programPath(name).ends_with(".exe");
+}
+
+bool foreignPrograms()
+{
+    const char* dir = std::getenv("COURSE_PROGRAM_DIR");
+    return dir != nullptr && *dir != '\0';
+}
+
 std::string programPath(std::string_view name)
 {
     if (name.find('/') != std::string_view::npos)
         return std::string(name);
-    return std::string(COURSE_PROGRAM_DIR) + "/" + std::string(name);
+    const std::string dir = foreignPrograms() ? std::getenv("COURSE_PROGRAM_DIR")
+                                              : COURSE_PROGRAM_DIR;
+    const std::string path = dir + "/" + std::string(name);
+    return access((path + ".exe").c_str(), F_OK) == 0 ? path + ".exe" : path;
 }
 
 // Collects the rest of the output and the end of the child.

@@ -10,7 +10,7 @@
 namespace course {
 
 struct RunResult {
-    std::string out;      // standard output, byte for byte
+    std::string out;      // standard output, byte for byte (see isWindowsProgram)
     std::string err;      // standard error
     int exitStatus = -1;  // status passed to exit, when the program exited
     int signal = 0;       // the signal that killed the program, or 0
@@ -22,9 +22,18 @@ constexpr std::chrono::milliseconds kDefaultLimit{10000};
 // The names of all programs of the course.
 const std::vector<std::string>& allPrograms();
 
-// Path of the program <name> in the build's bin folder; a name with a
-// slash in it is a path already.
+// Path of the program <name> in the build's bin folder, or in the folder
+// that COURSE_PROGRAM_DIR names (another build of the same programs, for
+// example for Windows, started through the command in COURSE_LAUNCHER);
+// <name>.exe where that exists. A name with a slash in it is a path already.
 std::string programPath(std::string_view name);
+
+// True when the programs come from the folder in COURSE_PROGRAM_DIR.
+bool foreignPrograms();
+
+// True for a program built for Windows. Its text mode writes each line feed
+// as CR LF; the runners hand its output on with plain line feeds.
+bool isWindowsProgram(std::string_view name);
 
 // Starts the program, writes input to its standard input and closes it,
 // and waits for the end. A program still running after limit is killed

@@ -129,9 +129,11 @@ private:
 };
 
 course::DialogueCase dialogue(const Version& v, const std::string& name, std::string input,
-                              std::string output, int status)
+                              std::string output, int status,
+                              course::Guard guard = course::Guard::None)
 {
-    return {v.program + "_" + name, v.program, std::move(input), std::move(output), status};
+    return {v.program + "_" + name, v.program, std::move(input), std::move(output), status,
+            guard};
 }
 
 template <typename MakeCases>
@@ -176,7 +178,7 @@ std::vector<course::DialogueCase> scanfCases(const Version& v)
         dialogue(v, "LettersEndWithStatus1", "abc\n", t().notANumber(), 1),
         dialogue(v, "LettersAfterAChoiceEndWithStatus1", "1\nx1\n", t().shows(1).notANumber(), 1),
         dialogue(v, "ChoiceBeyondIntEndsWithStatus1", "1\n4294967297\n",
-                 t().shows(1).notANumber(), 1),
+                 t().shows(1).notANumber(), 1, course::Guard::ScanfIntRange),
     };
 }
 
