@@ -37,7 +37,8 @@ const course::DialogueCase kAddpair[] = {
     {"Letters", "addpair", "abc\n", kAddStart + kNotANumber, 1},
     {"InputEndsBeforeTheSecond", "addpair", "5\n", kAddBoth + kInputEnded, 1},
     {"RealNumberIsNotWhole", "addpair", "3.5\n", kAddBoth + kNotANumber, 1},
-    {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1, course::Guard::ScanfIntRange}
+    {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Addpair, ProgramDialogue, testing::ValuesIn(kAddpair), course::caseName);
@@ -55,6 +56,7 @@ struct LegsCase {
     std::string input;
     std::string output;
     int status;
+    course::Guard guard = course::Guard::None;
 };
 
 const LegsCase kLegsCases[] = {
@@ -67,6 +69,11 @@ const LegsCase kLegsCases[] = {
     {"Letters", "abc\n", kNotANumber, 1},
     {"InputEndsBeforeTheSecondLeg", "3\n", kInputEnded, 1},
     {"DecimalCommaStopsTheSecondRead", "3,5\n", kNotANumber, 1},
+    {"ExponentNotation", "5e-1\n12e-1\n", hypotenuseLines(" 1.30", "1.300000"), 0},
+    {"InfinityRefused", "inf\n4\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
+    {"NotANumberRefused", "3\nnan\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
+    {"HexadecimalRefused", "0x10\n4\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
+    {"BeyondLongDoubleRefused", "3\n1e5000\n", kNotANumber, 1, course::Guard::ScanfRealRange},
 };
 
 std::vector<course::DialogueCase> hypotenuseCases()
@@ -77,7 +84,7 @@ std::vector<course::DialogueCase> hypotenuseCases()
         const std::string start = std::string("=== ") + label + " ===\n\n" + kLegs;
         for (const LegsCase& c : kLegsCases)
             cases.push_back({std::string(program) + "_" + c.name, program, c.input,
-                             start + c.output, c.status});
+                             start + c.output, c.status, c.guard});
     }
     // The exact root of 2e24 ends in .095049: the sum is long double,
     // but its square root only double.
@@ -108,6 +115,15 @@ const course::DialogueCase kCircumference[] = {
      0},
     {"EmptyInput", "circumference", "", kCircleStart + kInputEnded, 1},
     {"Letters", "circumference", "polomer\n", kCircleStart + kNotANumber, 1},
+    {"ExponentNotation", "circumference", "5e-1\n", circumference(" 3.14", "3.141600"), 0},
+    {"InfinityRefused", "circumference", "-inf\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealNotation},
+    {"NotANumberRefused", "circumference", "nan\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealNotation},
+    {"HexadecimalRefused", "circumference", "0x10\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealNotation},
+    {"BeyondDoubleRefused", "circumference", "1e400\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Circumference, ProgramDialogue, testing::ValuesIn(kCircumference),

@@ -43,7 +43,8 @@ const course::DialogueCase kNfactfunc[] = {
     {"Letters", "nfactfunc", "pet\n", kFactStart + kAskN + kNotANumber, 1},
     {"InputEndsBeforeTheSecond", "nfactfunc", "5\n",
      kFactStart + factorial("5", "120") + kAskN + kInputEnded, 1},
-    {"NumberAboveInt", "nfactfunc", "4294967301\n", kFactStart + kAskN + kNotANumber, 1, course::Guard::ScanfIntRange}
+    {"NumberAboveInt", "nfactfunc", "4294967301\n", kFactStart + kAskN + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Nfactfunc, ProgramDialogue, testing::ValuesIn(kNfactfunc),
@@ -74,7 +75,7 @@ const course::DialogueCase kCommondivisor[] = {
     {"EmptyInput", "commondivisor", "", kDivisorStart + kAskPositive + kInputEnded, 1},
     {"Letters", "commondivisor", "abc\n", kDivisorStart + kAskPositive + kNotANumber, 1},
     {"NumberAboveIntAtTheSecondRead", "commondivisor", "6 2147483648\n",
-     kBothAsked + kNotANumber, 1, course::Guard::ScanfIntRange}
+     kBothAsked + kNotANumber, 1, course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commondivisor, ProgramDialogue, testing::ValuesIn(kCommondivisor),

@@ -40,9 +40,12 @@ const course::DialogueCase kLeapcheck[] = {
     year("FiveDigitsPrintInFull", "10000", "10000", true),
     year("LargestInt", "2147483647", "2147483647", false),
     year("SmallestInt", "-2147483648", "-2147483648", false),
+    year("LeadingZerosDoNotCount", std::string(70, '0') + "2000", "2000", true),
+    year("LeadingZerosOfANegativeYear", "-" + std::string(200, '0') + "4", "  -4", false),
     {"EmptyInput", "leapcheck", "", kAskYear + kInputEnded, 1},
     {"Letters", "leapcheck", "rok\n", kAskYear + kNotANumber, 1},
-    {"YearAboveInt", "leapcheck", "2147483648\n", kAskYear + kNotANumber, 1, course::Guard::ScanfIntRange}
+    {"YearAboveInt", "leapcheck", "2147483648\n", kAskYear + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Leapcheck, ProgramDialogue, testing::ValuesIn(kLeapcheck),
@@ -66,7 +69,8 @@ const course::DialogueCase kNfactloop[] = {
     {"NegativeRefusedWithStatus0", "nfactloop", "-3\n", notNatural("-3"), 0},
     {"EmptyInput", "nfactloop", "", kAskN + kInputEnded, 1},
     {"Letters", "nfactloop", "pet\n", kAskN + kNotANumber, 1},
-    {"NumberAboveInt", "nfactloop", "4294967301\n", kAskN + kNotANumber, 1, course::Guard::ScanfIntRange}
+    {"NumberAboveInt", "nfactloop", "4294967301\n", kAskN + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Nfactloop, ProgramDialogue, testing::ValuesIn(kNfactloop),
@@ -125,7 +129,8 @@ const course::DialogueCase kSumtozero[] = {
     {"EmptyInput", "sumtozero", "", kSeries + kInputEnded, 1},
     {"InputEndsWithoutZero", "sumtozero", "1 2 3\n", kSeries + kInputEnded, 1},
     {"LettersInTheSeries", "sumtozero", "1 x 0\n", kSeries + kNotANumber, 1},
-    {"NumberAboveInt", "sumtozero", "1 2147483648 0\n", kSeries + kNotANumber, 1, course::Guard::ScanfIntRange}
+    {"NumberAboveInt", "sumtozero", "1 2147483648 0\n", kSeries + kNotANumber, 1,
+     course::Guard::ScanfIntRange},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sumtozero, ProgramDialogue, testing::ValuesIn(kSumtozero),
