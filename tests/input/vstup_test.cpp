@@ -283,6 +283,26 @@ TEST(StreamRoutines, DropALineLongerThanTheDiscardBuffer)
     EXPECT_EQ(d, -1.0);
 }
 
+// Za uvodnimi mezerami se vejde zbytek radku o 79 znacich; nuly na
+// zacatku cislo nezmeni, jen ho prodlouzi.
+TEST(StreamRoutines, TakeA79CharacterRestAfterTheBlanks)
+{
+    const std::string blanks(10, ' ');
+    feedStdin(blanks + std::string(78, '0') + "7\n9\n");
+    int n = 0;
+    ASSERT_EQ(nextInt1(&n), 1) << "79 characters after the blanks";
+    EXPECT_EQ(n, 7);
+    ASSERT_EQ(nextInt1(&n), 1);
+    EXPECT_EQ(n, 9);
+
+    feedStdin(blanks + std::string(76, '0') + "2.5\n-1\n");
+    double d = 0;
+    ASSERT_EQ(nextDouble1(&d), 1) << "79 characters after the blanks";
+    EXPECT_EQ(d, 2.5);
+    ASSERT_EQ(nextDouble1(&d), 1);
+    EXPECT_EQ(d, -1.0);
+}
+
 TEST(StreamRoutines, RefuseAtTheEndOfInput)
 {
     feedStdin("\n \n\n");

@@ -3,6 +3,7 @@
 // texts, so one table of that dialogue runs against all four.
 
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ std::vector<course::DialogueCase> reversalCases()
         {"SmallestIntCountListsNothing", "reversal", "-2147483648\n",
          kReversalStart + kEmptyListing, 0},
         {"CountTwentyOneRefused", "reversal", "21\n", kReversalStart + kTooMany, 1},
+        {"ExampleThree", "reversal", "3\n1\n2\n3\n",
+         kReversalStart + kAskNumbers
+             + "\n Vypis cisel v obracenem poradi \n\n"
+               "pole[2] = 3 \npole[1] = 2 \npole[0] = 1 \n \n",
+         0},
     };
     for (const Series& s : kSeries)
         cases.push_back({s.name, "reversal", s.input,
@@ -111,9 +117,23 @@ const Refusal kCountsOutOfRange[] = {
     {"CountTwentyOne", "21\n" + numberLines(oneTo(21))},
 };
 
+// Vypisy opsane doslova, ne skladane stejnym pocitanim indexu jako v programu.
+const Dialogue kListedDialogues[] = {
+    {"ExampleThree", "3\n1\n2\n3\n",
+     kAskCount + kAskNumbers
+         + "\n Vypis cisel v obracenem poradi \n\n"
+           "pole[0] = 3 \npole[1] = 2 \npole[2] = 1 \n \n",
+     0},
+    {"ExampleFiveMiddleStays", "5\n1\n2\n3\n4\n5\n",
+     kAskCount + kAskNumbers
+         + "\n Vypis cisel v obracenem poradi \n\n"
+           "pole[0] = 5 \npole[1] = 4 \npole[2] = 3 \npole[3] = 2 \npole[4] = 1 \n \n",
+     0},
+};
+
 std::vector<Dialogue> functionDialogues()
 {
-    std::vector<Dialogue> dialogues;
+    std::vector<Dialogue> dialogues(std::begin(kListedDialogues), std::end(kListedDialogues));
     for (const Series& s : kSeries)
         dialogues.push_back({s.name, s.input, readAndReversed(s.numbers), 0});
     for (const Refusal& r : kCountsOutOfRange)

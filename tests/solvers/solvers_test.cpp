@@ -76,6 +76,9 @@ const SolverCase kCases[] = {
     {"ComplexRoots", "1\n2\n5\n", Ends::Roots, "-1.00 + j2.00", "-1.00 - j2.00"},
     {"ImaginarySignFollowsA", "-1\n0\n-1\n", Ends::Roots, "0.00 - j1.00", "0.00 + j1.00"},
     {"RoundedToTwoDecimals", "1\n1\n1\n", Ends::Roots, "-0.50 + j0.87", "-0.50 - j0.87"},
+    // a jine nez 1 a -1: deli se celym 2*a, ne jen dvojkou
+    {"RealRootsAIsTwo", "2\n-6\n4\n", Ends::Roots, "2.00 + j0.00", "1.00 + j0.00"},
+    {"ComplexRootsAIsTwo", "2\n4\n10\n", Ends::Roots, "-1.00 + j2.00", "-1.00 - j2.00"},
     {"LargeRootPrintedInFull", "1\n-1e20\n0\n", Ends::Roots,
      "100000000000000000000.00 + j0.00", "0.00 + j0.00"},
 
