@@ -165,6 +165,8 @@ int exitStatus(pid_t pid, Clock::time_point deadline)
 
 TEST(OnceFailedOutput, EndsWithAnotherStatusThoughLaterWritesSucceed)
 {
+    if (course::isWindowsProgram("rootfinder"))
+        GTEST_SKIP() << "the test starts the program itself, without the launcher";
     const std::string program = course::programPath("rootfinder");
     std::signal(SIGPIPE, SIG_IGN);  // program mohl skoncit driv, nez dostal vse
     int out[2];
