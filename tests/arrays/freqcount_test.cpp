@@ -64,7 +64,7 @@ const course::DialogueCase kCases[] = {
     refused("EmptyInput", "", kNotInt),
 };
 
-INSTANTIATE_TEST_SUITE_P(Freqcount, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Freqcount, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

@@ -57,7 +57,7 @@ const course::DialogueCase kCases[] = {
     refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Palindromes, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Palindromes, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

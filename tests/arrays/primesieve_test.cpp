@@ -59,7 +59,7 @@ const course::DialogueCase kCases[] = {
     refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Primesieve, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Primesieve, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

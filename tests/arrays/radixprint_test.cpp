@@ -44,7 +44,7 @@ const course::DialogueCase kCases[] = {
     refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Radixprint, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Radixprint, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

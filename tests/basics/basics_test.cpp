@@ -18,7 +18,7 @@ const course::DialogueCase kFixedOutput[] = {
      "=== C02a ===\n\nHodnota promenne x =  10\nHodnota promenne y =  30\n\n", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(FixedOutput, ProgramDialogue, testing::ValuesIn(kFixedOutput),
+INSTANTIATE_TEST_SUITE_P(FixedOutput, Dialogue, testing::ValuesIn(kFixedOutput),
                          course::caseName);
 
 const std::string kAddStart = "=== C02b ===\n\nZadejte dve cela cisla\nx = ";
@@ -41,7 +41,7 @@ const course::DialogueCase kAddpair[] = {
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Addpair, ProgramDialogue, testing::ValuesIn(kAddpair), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Addpair, Dialogue, testing::ValuesIn(kAddpair), course::caseName);
 
 const std::string kLegs = "Zadejte odvesny pravouhleho trojuhelnika \n";
 
@@ -96,7 +96,7 @@ std::vector<course::DialogueCase> hypotenuseCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hypotenuse, ProgramDialogue, testing::ValuesIn(hypotenuseCases()),
+INSTANTIATE_TEST_SUITE_P(Hypotenuse, Dialogue, testing::ValuesIn(hypotenuseCases()),
                          course::caseName);
 
 const std::string kCircleStart = "=== C02e ===\n\nZadejte polomer kruhu \n";
@@ -126,7 +126,7 @@ const course::DialogueCase kCircumference[] = {
      course::Guard::ScanfRealRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Circumference, ProgramDialogue, testing::ValuesIn(kCircumference),
+INSTANTIATE_TEST_SUITE_P(Circumference, Dialogue, testing::ValuesIn(kCircumference),
                          course::caseName);
 
 }  // namespace

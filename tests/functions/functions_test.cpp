@@ -47,7 +47,7 @@ const course::DialogueCase kNfactfunc[] = {
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Nfactfunc, ProgramDialogue, testing::ValuesIn(kNfactfunc),
+INSTANTIATE_TEST_SUITE_P(Nfactfunc, Dialogue, testing::ValuesIn(kNfactfunc),
                          course::caseName);
 
 const std::string kDivisorStart = "=== C04b ===\n\n";
@@ -78,7 +78,7 @@ const course::DialogueCase kCommondivisor[] = {
      kBothAsked + kNotANumber, 1, course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commondivisor, ProgramDialogue, testing::ValuesIn(kCommondivisor),
+INSTANTIATE_TEST_SUITE_P(Commondivisor, Dialogue, testing::ValuesIn(kCommondivisor),
                          course::caseName);
 
 }  // namespace

@@ -49,7 +49,7 @@ const course::DialogueCase kCases[] = {
     {"InputEndsAfterARefusedCount", "diskmover", "16\n", kStart + kAsk + kAsk + kInputEnded, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Diskmover, ProgramDialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Diskmover, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
 // Plays the moves printed for 15 disks on three pegs: every move takes
 // the top disk of a peg that has one and puts it on a larger disk or an

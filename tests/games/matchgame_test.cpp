@@ -66,6 +66,6 @@ const course::DialogueCase kCases[] = {
      kFrom15 + kTooFew + userTurn(15) + kInputEnded, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Matchgame, ProgramDialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Matchgame, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
 }  // namespace

@@ -55,7 +55,7 @@ const course::DialogueCase kCases[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputguard, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Inputguard, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

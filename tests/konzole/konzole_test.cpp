@@ -38,7 +38,7 @@ const course::DialogueCase kCases[] = {
     probe("InputEndsBeforeTheRealNumber", "0\n  \n", "n = [0]\nx = " + kInputEnded, 1),
 };
 
-INSTANTIATE_TEST_SUITE_P(ScanfChecks, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 }  // namespace

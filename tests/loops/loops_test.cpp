@@ -48,7 +48,7 @@ const course::DialogueCase kLeapcheck[] = {
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Leapcheck, ProgramDialogue, testing::ValuesIn(kLeapcheck),
+INSTANTIATE_TEST_SUITE_P(Leapcheck, Dialogue, testing::ValuesIn(kLeapcheck),
                          course::caseName);
 
 const std::string kAskN = "=== C03b ===\n\nZadejte prirozene cislo (max 12) n = ";
@@ -73,7 +73,7 @@ const course::DialogueCase kNfactloop[] = {
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Nfactloop, ProgramDialogue, testing::ValuesIn(kNfactloop),
+INSTANTIATE_TEST_SUITE_P(Nfactloop, Dialogue, testing::ValuesIn(kNfactloop),
                          course::caseName);
 
 std::string sum(const std::string& value) { return "suma = " + value + " \n\n"; }
@@ -93,7 +93,7 @@ const course::DialogueCase kSumfive[] = {
     {"LettersAfterTwo", "sumfive", "1 2 tri\n", kFive + kNotANumber, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumfive, ProgramDialogue, testing::ValuesIn(kSumfive), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Sumfive, Dialogue, testing::ValuesIn(kSumfive), course::caseName);
 
 const std::string kAskCount = "=== C03d ===\n\nZadejte pocet cisel = ";
 
@@ -116,7 +116,7 @@ const course::DialogueCase kSumcount[] = {
     {"LettersInTheSeries", "sumcount", "3\n1\ndva\n", numbersOf("3") + kNotANumber, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumcount, ProgramDialogue, testing::ValuesIn(kSumcount),
+INSTANTIATE_TEST_SUITE_P(Sumcount, Dialogue, testing::ValuesIn(kSumcount),
                          course::caseName);
 
 const std::string kSeries = "=== C03e ===\n\nZadejte radu cisel zakoncenou nulou \n";
@@ -133,7 +133,7 @@ const course::DialogueCase kSumtozero[] = {
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumtozero, ProgramDialogue, testing::ValuesIn(kSumtozero),
+INSTANTIATE_TEST_SUITE_P(Sumtozero, Dialogue, testing::ValuesIn(kSumtozero),
                          course::caseName);
 
 }  // namespace

@@ -25,7 +25,7 @@ const course::DialogueCase kCases[] = {
      0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Copyvariants, ProgramDialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Copyvariants, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
 // The program copies only texts of one length, so its output cannot show

@@ -39,6 +39,6 @@ const course::DialogueCase kCases[] = {
      0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Matrices, ProgramDialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Matrices, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
 }  // namespace

@@ -20,6 +20,6 @@ const course::DialogueCase kCases[] = {
      0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Overlay, ProgramDialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Overlay, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
 }  // namespace

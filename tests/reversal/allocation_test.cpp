@@ -51,7 +51,7 @@ std::vector<course::DialogueCase> allocationCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Allocation, ProgramDialogue, testing::ValuesIn(allocationCases()),
+INSTANTIATE_TEST_SUITE_P(Allocation, Dialogue, testing::ValuesIn(allocationCases()),
                          course::caseName);
 
 }  // namespace

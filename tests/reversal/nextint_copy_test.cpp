@@ -50,7 +50,7 @@ std::vector<course::DialogueCase> probeCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(NextIntCopy, ProgramDialogue, testing::ValuesIn(probeCases()),
+INSTANTIATE_TEST_SUITE_P(NextIntCopy, Dialogue, testing::ValuesIn(probeCases()),
                          course::caseName);
 
 }  // namespace

@@ -97,13 +97,13 @@ std::vector<course::DialogueCase> reversalCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Reversal, ProgramDialogue, testing::ValuesIn(reversalCases()),
+INSTANTIATE_TEST_SUITE_P(Reversal, Dialogue, testing::ValuesIn(reversalCases()),
                          course::caseName);
 
 // funcreverse, heapreverse, heapreverseout, splitreverse
 
 // The dialogue from the prompt for the count on.
-struct Dialogue {
+struct Listing {
     std::string name;
     std::string input;
     std::string output;
@@ -118,7 +118,7 @@ const Refusal kCountsOutOfRange[] = {
 };
 
 // Vypisy opsane doslova, ne skladane stejnym pocitanim indexu jako v programu.
-const Dialogue kListedDialogues[] = {
+const Listing kListedDialogues[] = {
     {"ExampleThree", "3\n1\n2\n3\n",
      kAskCount + kAskNumbers
          + "\n Vypis cisel v obracenem poradi \n\n"
@@ -131,9 +131,9 @@ const Dialogue kListedDialogues[] = {
      0},
 };
 
-std::vector<Dialogue> functionDialogues()
+std::vector<Listing> functionDialogues()
 {
-    std::vector<Dialogue> dialogues(std::begin(kListedDialogues), std::end(kListedDialogues));
+    std::vector<Listing> dialogues(std::begin(kListedDialogues), std::end(kListedDialogues));
     for (const Series& s : kSeries)
         dialogues.push_back({s.name, s.input, readAndReversed(s.numbers), 0});
     for (const Refusal& r : kCountsOutOfRange)
@@ -149,13 +149,13 @@ std::vector<course::DialogueCase> functionCases()
 {
     std::vector<course::DialogueCase> cases;
     for (const Program& program : {kFuncreverse, kHeapreverse, kHeapreverseout, kSplitreverse})
-        for (const Dialogue& d : functionDialogues())
+        for (const Listing& d : functionDialogues())
             cases.push_back({program.name + "_" + d.name, program.name, d.input,
                              program.opening + d.output, d.status});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReversalFunctions, ProgramDialogue, testing::ValuesIn(functionCases()),
+INSTANTIATE_TEST_SUITE_P(ReversalFunctions, Dialogue, testing::ValuesIn(functionCases()),
                          course::caseName);
 
 }  // namespace

@@ -108,7 +108,7 @@ std::vector<course::DialogueCase> allSolvers()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Solvers, ProgramDialogue, testing::ValuesIn(allSolvers()),
+INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue, testing::ValuesIn(allSolvers()),
                          course::caseName);
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   const course::DialogueCase kCases[] = {
 //       {"ZeroFirst", "inputguard", "0\n0\n", " === C04c ===\n\n...", 0},
 //   };
-//   INSTANTIATE_TEST_SUITE_P(Inputguard, ProgramDialogue,
+//   INSTANTIATE_TEST_SUITE_P(Inputguard, Dialogue,
 //                            testing::ValuesIn(kCases), course::caseName);
 #pragma once
 
@@ -55,4 +55,4 @@ void expectDialogue(const DialogueCase& dialogue);
 
 }  // namespace course
 
-class ProgramDialogue : public testing::TestWithParam<course::DialogueCase> {};
+class Dialogue : public testing::TestWithParam<course::DialogueCase> {};

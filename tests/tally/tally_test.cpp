@@ -164,7 +164,7 @@ std::vector<course::DialogueCase> sharedCases(const Version& v)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllVersions, ProgramDialogue,
+    AllVersions, Dialogue,
     testing::ValuesIn(forEach({&kPlain, &kTally1, &kTally2, &kTally3, &kTally4, &kTally5},
                               sharedCases)),
     course::caseName);
@@ -182,7 +182,7 @@ std::vector<course::DialogueCase> scanfCases(const Version& v)
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(ScanfVersions, ProgramDialogue,
+INSTANTIATE_TEST_SUITE_P(ScanfVersions, Dialogue,
                          testing::ValuesIn(forEach({&kPlain, &kTally1, &kTally2}, scanfCases)),
                          course::caseName);
 
@@ -200,7 +200,7 @@ std::vector<course::DialogueCase> menuCases(const Version& v)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ProceduralVersions, ProgramDialogue,
+    ProceduralVersions, Dialogue,
     testing::ValuesIn(forEach({&kTally1, &kTally2, &kTally3, &kTally4, &kTally5}, menuCases)),
     course::caseName);
 
@@ -220,7 +220,7 @@ std::vector<course::DialogueCase> lineCases(const Version& v)
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(LineVersions, ProgramDialogue,
+INSTANTIATE_TEST_SUITE_P(LineVersions, Dialogue,
                          testing::ValuesIn(forEach({&kTally3, &kTally4, &kTally5}, lineCases)),
                          course::caseName);
 
@@ -237,7 +237,7 @@ const course::DialogueCase kPlainCases[] = {
              plain().shows(-1).shows(-2).refusedAndCloses(), 0),
 };
 
-INSTANTIATE_TEST_SUITE_P(Naive, ProgramDialogue, testing::ValuesIn(kPlainCases),
+INSTANTIATE_TEST_SUITE_P(Naive, Dialogue, testing::ValuesIn(kPlainCases),
                          course::caseName);
 
 }  // namespace
