@@ -9,7 +9,8 @@ Measures, side by side in one run:
   3. commondivisor with 1 and 2147483647 against the same loop in C
      (CPU time, median of alternating runs);
   4. the peak resident memory of every program on its shortest dialogue;
-  5. a full build from a clean folder and a full test run, in wall time.
+  5. the README's test command from a clean folder (configure, build
+     everything, run all tests) pinned to two cores, in wall time.
 Prints a Markdown table and exits non-zero when a target is missed.
 With --quick it runs every measurement once, on a smaller case where one
 takes long, reuses the default build, and checks only that all of it works.
@@ -33,6 +34,7 @@ RUNTIME_RATIO = 1.05
 HANOI_RATIO = 1.05
 GCD_RATIO = 1.10
 PEAK_RSS_KIB = 4096
+BUILD_SECONDS = 60
 
 
 def fail(message):
@@ -53,21 +55,25 @@ def short_dialogues():
     return table
 
 
-def build(folder, clean):
-    """Configures and builds the project in folder; returns seconds."""
+def build(folder, clean, cores=None):
+    """Configures and builds the project in folder, on the given cores only;
+    returns seconds."""
     if clean and folder.exists():
         shutil.rmtree(folder)
+    pin = (lambda: os.sched_setaffinity(0, cores)) if cores else None
     start = time.monotonic()
     run(["cmake", "-S", str(ROOT), "-B", str(folder), "-G", "Ninja",
-         "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", str(folder)], stdout=subprocess.DEVNULL)
+         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCOURSE_TESTS=ON"],
+        stdout=subprocess.DEVNULL, preexec_fn=pin)
+    run(["cmake", "--build", str(folder)], stdout=subprocess.DEVNULL, preexec_fn=pin)
     return time.monotonic() - start
 
 
-def test_suite(folder):
+def test_suite(folder, cores):
+    """Runs all tests as the default test preset does; returns seconds."""
     start = time.monotonic()
-    run(["ctest", "--test-dir", str(folder), "-j", str(os.cpu_count() or 1)],
-        stdout=subprocess.DEVNULL)
+    run(["ctest", "--test-dir", str(folder), "-j", "4", "--no-tests=error"],
+        stdout=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cores))
     return time.monotonic() - start
 
 
@@ -140,15 +146,15 @@ def main():
         if shutil.which(tool) is None:
             fail(f"{tool} is needed")
 
-    cores = os.cpu_count() or 1
+    two_cores = set(sorted(os.sched_getaffinity(0))[:2])
     if args.quick:
         folder = ROOT / "build"
         build(folder, clean=False)
         build_seconds = test_seconds = None
     else:
         folder = ROOT / "build-bench"
-        build_seconds = build(folder, clean=True)
-        test_seconds = test_suite(folder)
+        build_seconds = build(folder, clean=True, cores=two_cores)
+        test_seconds = test_suite(folder, two_cores)
     bin_dir = folder / "bin"
 
     dialogues = short_dialogues()
@@ -221,9 +227,11 @@ def main():
 
     # 5. Building and testing.
     if build_seconds is not None:
-        print(f"| full build from a clean folder, wall time, {cores} cores | {build_seconds:.1f} s "
-              f"| | | | |")
-        print(f"| full test suite, wall time, {cores} cores | {test_seconds:.1f} s | | | | |")
+        total = build_seconds + test_seconds
+        print(f"| the test command from a clean folder on {len(two_cores)} cores: configure and "
+              f"build {build_seconds:.1f} s, tests {test_seconds:.1f} s, wall time "
+              f"| {total:.1f} s | | | <= {BUILD_SECONDS} s "
+              f"| {verdict(total <= BUILD_SECONDS, 'clean build and tests on two cores')} |")
 
     worst = max(programs, key=lambda p: p[3])
     print(f"\nWorst ratio outside main: `{worst[0]}`, {worst[3]:.3f}; "
