@@ -2,11 +2,11 @@
 //
 // Cislo posuzuji pravidla konverzi "%i" a "%lf": nejprve mezery, pak
 // znamenko a cislice (u "%i" s predponou 0x nebo 0 soustava 16 nebo 8,
-// u "%lf" s desetinnou teckou a exponentem). Knihovna jazyka C na tomto
-// systemu nektere radky prijme, ackoli pravidla je odmitaji ("0x", "1e",
-// cislo mimo rozsah typu, "inf"). Radek proto nejprve posoudi funkce
-// jeCeleCislo nebo jeRealneCislo a sscanf pak jen prevede cislo, ktere
-// je jiste v poradku.
+// u "%lf" jen desitkovy zapis s desetinnou teckou a exponentem). Funkce
+// rodiny scanf knihovny jazyka C na tomto systemu nektere radky prijmou,
+// ackoli pravidla je odmitaji ("0x", "1e", cislo mimo rozsah typu, "inf");
+// strtol a strtod se pravidly ridi. Radek proto posoudi a cislo z nej
+// prevede jedine funkce prevedCeleCislo nebo prevedRealneCislo.
 
 #include "vstup.h"
 
@@ -19,6 +19,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr int BUF_SIZE = 80;
 
 // Precte radek funkci fgets a vrati pocet prectenych znaku, nebo -1,
 // kdyz uz vstup skoncil. Pole se predem vyplni, aby bylo poznat, kde
@@ -50,77 +52,10 @@ void zahodZbytekRadku()
     std::ungetc(znak, stdin);
 }
 
-bool jeCislice(char znak)
-{
-    return std::isdigit(static_cast<unsigned char>(znak)) != 0;
-}
-
-const char *preskocCislice(const char *s)
-{
-    while (jeCislice(*s))
-        ++s;
-    return s;
-}
-
-// Za cislem smi stat uz jen konec radku, nebo nic.
-bool jeKonecRadku(const char *s)
-{
-    return *s == '\0' || (s[0] == '\n' && s[1] == '\0');
-}
-
-// Stoji v textu delky delka prave jedno cele cislo typu int?
-bool jeCeleCislo(const char *text, int delka)
-{
-    if (std::strlen(text) != static_cast<std::size_t>(delka))
-        return false;  // znak '\0' uprostred radku
-    char *konec;
-    errno = 0;
-    long hodnota = std::strtol(text, &konec, 0);
-    return konec != text && jeKonecRadku(konec) && errno != ERANGE
-        && hodnota >= INT_MIN && hodnota <= INT_MAX;
-}
-
-// Stoji v textu delky delka prave jedno realne cislo v desitkovem zapisu,
-// ktere se vejde do typu double?
-bool jeRealneCislo(const char *text, int delka)
-{
-    if (std::strlen(text) != static_cast<std::size_t>(delka))
-        return false;
-    const char *s = text;
-    while (std::isspace(static_cast<unsigned char>(*s)))
-        ++s;
-    if (*s == '+' || *s == '-')
-        ++s;
-    const char *cislice = s;
-    s = preskocCislice(s);
-    bool maCislice = s != cislice;
-    if (*s == '.') {
-        cislice = s + 1;
-        s = preskocCislice(cislice);
-        maCislice = maCislice || s != cislice;
-    }
-    if (!maCislice)
-        return false;
-    if (*s == 'e' || *s == 'E') {
-        const char *exponent = s + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (jeCislice(*exponent))  // bez cislic k cislu "e" nepatri
-            s = preskocCislice(exponent);
-    }
-    if (!jeKonecRadku(s))
-        return false;
-    errno = 0;
-    double hodnota = std::strtod(text, nullptr);
-    return !(errno == ERANGE && (hodnota == HUGE_VAL || hodnota == -HUGE_VAL));
-}
-
 // Pro nextInt1 a nextDouble1: preskoci bile znaky i prazdne radky
 // a precte zbytek radku do pole vstup. Vrati jeho delku, nebo -1 na
 // konci vstupu a u zbytku delsiho nez pole, ktery zahodi.
 // Znak konce radku zustava ve vstupu.
-constexpr int BUF_SIZE = 80;
-
 int ctiZbytekRadku(char (&vstup)[BUF_SIZE])
 {
     int zacatek = 0;
@@ -137,52 +72,102 @@ int ctiZbytekRadku(char (&vstup)[BUF_SIZE])
     return konec - zacatek;
 }
 
+bool jeCislice(char znak)
+{
+    return std::isdigit(static_cast<unsigned char>(znak)) != 0;
+}
+
+// Za cislem smi stat uz jen konec radku, nebo nic.
+bool jeKonecRadku(const char *s)
+{
+    return *s == '\0' || (s[0] == '\n' && s[1] == '\0');
+}
+
+// Stoji v textu delky delka prave jedno cele cislo typu int? Kdyz ano,
+// ulozi ho do *cislo; jinak *cislo nezmeni.
+bool prevedCeleCislo(const char *text, int delka, int *cislo)
+{
+    if (std::strlen(text) != static_cast<std::size_t>(delka))
+        return false;  // znak '\0' uprostred radku
+    char *konec;
+    errno = 0;
+    long hodnota = std::strtol(text, &konec, 0);
+    if (konec == text || !jeKonecRadku(konec) || errno == ERANGE
+        || hodnota < INT_MIN || hodnota > INT_MAX)
+        return false;
+    *cislo = static_cast<int>(hodnota);
+    return true;
+}
+
+// Stoji v textu delky delka prave jedno realne cislo v desitkovem zapisu,
+// ktere se vejde do typu double? Kdyz ano, ulozi ho do *cislo; jinak
+// *cislo nezmeni. Cislo prilis male pro double se zaokrouhli k nule.
+bool prevedRealneCislo(const char *text, int delka, double *cislo)
+{
+    if (std::strlen(text) != static_cast<std::size_t>(delka))
+        return false;
+    const char *s = text;
+    while (std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    if (*s == '+' || *s == '-')
+        ++s;
+    // strtod bere i 0x..., inf a nan: zapis musi zacinat cislici nebo teckou
+    bool desitkovy = (jeCislice(s[0]) || s[0] == '.')
+        && !(s[0] == '0' && (s[1] == 'x' || s[1] == 'X'));
+    char *konec;
+    errno = 0;
+    double hodnota = std::strtod(text, &konec);
+    if (!desitkovy || konec == text || !jeKonecRadku(konec)
+        || (errno == ERANGE && std::isinf(hodnota)))
+        return false;
+    *cislo = hodnota;
+    return true;
+}
+
 }  // namespace
 
 int nextInt(int *cislo)
 {
     enum boolean { FALSE, TRUE };
     char vstup[BUF_SIZE];
-    char smeti[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !jeCeleCislo(vstup, delka))
+    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
         return FALSE;
-    return std::sscanf(vstup, "%i%[^\n]", cislo, smeti) == 1 ? TRUE : FALSE;
+    return TRUE;
 }
 
 int nextDouble(double *cislo)
 {
     enum boolean { FALSE, TRUE };
     char vstup[BUF_SIZE];
-    char smeti[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !jeRealneCislo(vstup, delka))
+    if (delka < 0 || !prevedRealneCislo(vstup, delka, cislo))
         return FALSE;
-    return std::sscanf(vstup, "%lf%[^\n]", cislo, smeti) == 1 ? TRUE : FALSE;
+    return TRUE;
 }
 
 int nextInt1(int *cislo)
 {
     enum boolean { FALSE, TRUE };
-    char smeti[BUF_SIZE];
+    char vstup[BUF_SIZE];
 
-    int delka = ctiZbytekRadku(smeti);
-    if (delka < 0 || !jeCeleCislo(smeti, delka))
+    int delka = ctiZbytekRadku(vstup);
+    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
         return FALSE;
-    return std::sscanf(smeti, "%i", cislo) == 1 ? TRUE : FALSE;
+    return TRUE;
 }
 
 int nextDouble1(double *cislo)
 {
     enum boolean { FALSE, TRUE };
-    char smeti[BUF_SIZE];
+    char vstup[BUF_SIZE];
 
-    int delka = ctiZbytekRadku(smeti);
-    if (delka < 0 || !jeRealneCislo(smeti, delka))
+    int delka = ctiZbytekRadku(vstup);
+    if (delka < 0 || !prevedRealneCislo(vstup, delka, cislo))
         return FALSE;
-    return std::sscanf(smeti, "%lf", cislo) == 1 ? TRUE : FALSE;
+    return TRUE;
 }
 
 int nextLine(char *str, int velikost)
@@ -190,14 +175,15 @@ int nextLine(char *str, int velikost)
     enum boolean { FALSE, TRUE };
 
     int delka = ctiRadek(str, velikost);
-    if (delka < 0)
-        return FALSE;
-    if (str[delka - 1] == '\n') {
+    if (delka >= 0 && str[delka - 1] == '\n') {
         str[--delka] = '\0';
-    } else if (!dalsiJeKonecRadku()) {
+    } else if (delka >= 0 && !dalsiJeKonecRadku()) {
         zahodZbytekRadku();  // radek se do pole nevesel
         dalsiJeKonecRadku();
-        return FALSE;
+        delka = -1;
     }
-    return std::strlen(str) == static_cast<std::size_t>(delka) ? TRUE : FALSE;
+    if (delka >= 0 && std::strlen(str) == static_cast<std::size_t>(delka))
+        return TRUE;
+    str[0] = '\0';
+    return FALSE;
 }

@@ -1,9 +1,20 @@
 // Kontrolovane cteni ze standardniho vstupu.
 //
 // Kazda funkce vraci TRUE (1), kdyz se cteni povedlo, jinak FALSE (0).
-// Nic netisknou: vyzvu tiskne volajici pred volanim a po FALSE
-// tiskne svou zpravu a rozhodne, zda se zepta znovu, nebo skonci.
-// Na konci vstupu vraci FALSE kazda z nich.
+// Nic netisknou a nic si nepamatuji: vyzvu tiskne volajici pred volanim
+// a po FALSE tiskne svou zpravu a rozhodne, zda se zepta znovu, nebo
+// skonci. Na konci vstupu vraci FALSE kazda z nich a nic neprecte.
+//
+// Cele cislo: bile znaky, nepovinne znamenko + nebo -, pak cislice:
+// s predponou 0x nebo 0X sestnactkove, s uvodni 0 osmickove, jinak
+// desitkove. Musi se vejit do int (-2147483648 az 2147483647), jinak
+// je odmitnuto. "0x" bez cislic se odmita, "08" take (osmickova 0 a 8).
+//
+// Realne cislo: bile znaky, nepovinne znamenko, desitkove cislice
+// s nepovinnou desetinnou teckou a nepovinny exponent (e nebo E,
+// nepovinne znamenko, cislice). Odmita se desetinna carka, "1e" bez
+// cislic exponentu, zapis 0x..., inf, nan a cislo, ktere se do double
+// nevejde; cislo prilis blizke nule se zaokrouhli k nule.
 
 #ifndef VSTUP_H
 #define VSTUP_H
@@ -11,18 +22,43 @@
 #include <climits>
 #include <cstddef>
 
-// Precte radek; prijme ho, jen kdyz na nem stoji prave jedno cislo
-// a za nim hned konec radku.
+// Precte jeden radek, nejvyse 79 znaku. Prijme ho, jen kdyz na nem stoji
+// prave jedno cele cislo a za nim hned konec radku nebo konec vstupu;
+// odmitne prazdny radek, cokoli za cislem (i mezeru), cislo mimo int
+// a radek se znakem '\0'. Po TRUE je v *cislo prectene cislo, po FALSE
+// zustane *cislo nezmeneno. Radek s nejvyse 78 znaky se precte cely i se
+// znakem konce radku; z delsiho se posoudi prvnich 79 znaku a zbytek
+// zustane ve vstupu, dalsi cteni ho vezme jako samostatny radek.
 int nextInt(int *cislo);
+
+// Precte jeden radek, nejvyse 79 znaku. Prijme ho, jen kdyz na nem stoji
+// prave jedno realne cislo a za nim hned konec radku nebo konec vstupu;
+// odmitne prazdny radek, cokoli za cislem (i mezeru), jiny nez desitkovy
+// zapis, cislo mimo double a radek se znakem '\0'. Po TRUE je v *cislo
+// prectene cislo, po FALSE zustane *cislo nezmeneno. Ve vstupu zustane
+// totez co po nextInt.
 int nextDouble(double *cislo);
 
-// Totez primo z proudu: prazdne radky a mezery pred cislem preskoci,
-// konec radku za cislem necha ve vstupu neprecteny.
+// Cte primo z proudu: preskoci bile znaky i cele prazdne radky, pak posoudi
+// zbytek radku podle pravidel nextInt. Znak konce radku zustane ve vstupu
+// vzdy, zbytek odmitnuteho radku se zahodi. Zbytek delsi nez 79 znaku se
+// odmitne a zahodi, i kdyby v nem stalo cislo (s mnoha nulami na zacatku).
+// Po TRUE je v *cislo prectene cislo, po FALSE zustane *cislo nezmeneno.
 int nextInt1(int *cislo);
+
+// Cte primo z proudu: preskoci bile znaky i cele prazdne radky, pak posoudi
+// zbytek radku podle pravidel nextDouble. Znak konce radku zustane ve vstupu
+// vzdy, zbytek odmitnuteho radku se zahodi. Zbytek delsi nez 79 znaku se
+// odmitne a zahodi, i kdyby v nem stalo cislo (s mnoha nulami na zacatku).
+// Po TRUE je v *cislo prectene cislo, po FALSE zustane *cislo nezmeneno.
 int nextDouble1(double *cislo);
 
-// Precte radek textu do pole str o velikosti velikost, bez znaku konce
-// radku. Radek, ktery se do pole nevejde, odmitne a preskoci cely.
+// Precte jeden radek textu do pole str o velikosti velikost (aspon 2):
+// nejvyse velikost - 1 znaku bez znaku konce radku a za nimi koncovou
+// nulu; znak konce radku precte a zahodi, posledni radek ho mit nemusi.
+// Prazdny radek da prazdny text a TRUE. Radek, ktery se do pole nevejde,
+// a radek se znakem '\0' odmitne a preskoci cely i se znakem konce radku.
+// Po FALSE je v str prazdny text.
 int nextLine(char *str, int velikost);
 
 // Velikost pole zna prekladac: staci napsat nextLine(retezec).

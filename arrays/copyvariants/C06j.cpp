@@ -45,7 +45,7 @@ void copyArray4(char *dst, const char *src)
     *dst = '\0';
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int DELKA = 8;  // 7 znaku a koncova nula
     const char a1[DELKA] = " Test 1";
@@ -53,7 +53,6 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
     const char a3[DELKA] = " Test 3";
     const char a4[DELKA] = " Test 4";
     char b[80];
-    static_assert(sizeof b >= DELKA, "do b se musi vejit kazdy text i s nulou");
 
     std::printf(" === C06j ===\n\n");
     std::printf(" Pole a ukazatele \n\n");

@@ -50,7 +50,7 @@ void vypis(const int *t, int min, int max)
     std::printf("\n");
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int tab[HORNI_MEZ - DOLNI_MEZ + 1];
 

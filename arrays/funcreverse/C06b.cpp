@@ -15,7 +15,7 @@ void obratPole(int *p, int delka_pole);
 // Vypise prvnich delka_pole prvku pole od prvniho k poslednimu.
 void vypisPole(const int *p, int delka_pole);
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int MAX_DELKA = 20;
     int pole[MAX_DELKA];

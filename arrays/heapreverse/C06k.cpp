@@ -20,7 +20,7 @@ void vypisPole(const int *p, int delka_pole);
 // Uvolni pole a vrati prazdny ukazatel, ktery si volajici ulozi.
 int *vratPole(int *p_pole);
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int MAX_DELKA = 20;
     int *p_pole;

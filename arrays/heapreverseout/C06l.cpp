@@ -21,7 +21,7 @@ void vypisPole(const int *p, int delka_pole);
 // Uvolni pole, na ktere ukazuje *p_pole, a ukazatel volajiciho vynuluje.
 void vratPole1(int **p_pole);
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int MAX_DELKA = 20;
     int *p_pole;

@@ -26,7 +26,7 @@ void soucetMatic(const int (*matA)[SLOUPCE], const int (*matB)[SLOUPCE],
             soucetAB[i][j] = matA[i][j] + matB[i][j];
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int maticeA[3][SLOUPCE] = {
         {1, 2, 3},

@@ -28,7 +28,7 @@ int soucetPrvkuMatice(const int (*mat)[SLOUPCE], int m, int n)
     return suma;
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int matice[4][SLOUPCE] = {
         {1, 2, 3},

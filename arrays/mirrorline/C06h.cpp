@@ -31,7 +31,7 @@ int jePalindrom(const char *str)
     return TRUE;
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     char string[80];
 

@@ -30,7 +30,7 @@ int jePalindrom(const char *str)
     return TRUE;
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     const char string[19] = "Kobyla ma maly bok";
 

@@ -43,7 +43,7 @@ void vypisPrvocisel(const int *mnozina, int max)
     std::printf("\n");
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int max;
     int mnozina[NEJVYSSI_LIMIT + 1];

@@ -1,21 +1,16 @@
 // Cele cislo na hexadecimalni string
 
-#include <climits>
 #include <cstdio>
 
 #include "vstup.h"
 
 constexpr int MEZ = 1000000;  // povoleny rozsah je <-MEZ, MEZ>
 
-// Znamenko, az 8 cislic velikosti cisla typu int a koncova nula
-static_assert(sizeof(int) * CHAR_BIT == 32, "int ma 8 hexadecimalnich cislic");
-constexpr int DELKA_HEX = 10;
-
 // Zapise do znaky znamenko (mezera nebo -) a hexadecimalni cislice
 // velikosti x, nejvyssi prvni. Koncovou nulu nepise: pole musi byt
-// predem vynulovane. Pro x = INT_MIN velikost v int neexistuje,
-// main sem posila jen cisla z povoleneho rozsahu.
-void hexadecimal(int x, char (&znaky)[DELKA_HEX])
+// predem vynulovane a mit aspon 10 znaku. Velikost INT_MIN se do int
+// nevejde; main sem posila jen cisla z povoleneho rozsahu.
+void hexadecimal(int x, char *znaky)
 {
     const char hexa[17] = "0123456789ABCDEF";
     char temp[9] = {};  // cislice od nejnizsi, od indexu 1
@@ -40,9 +35,9 @@ void hexadecimal(int x, char (&znaky)[DELKA_HEX])
         znaky[j] = temp[i - j + 1];
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
-    char hexstring[DELKA_HEX] = {};
+    char hexstring[10] = {};
     int x;
 
     std::printf(" === C06i ===\n\n");

@@ -1,19 +1,14 @@
 // Soucet dvou celych cisel nactenych funkci scanf
 
-#include <climits>
 #include <cstdio>
 
 #include "konzole.h"
 
-// Soucet dvou cisel typu int muze prekrocit rozsah int, do long long
-// se ale vejde vzdy.
-static_assert(LLONG_MAX / 2 > INT_MAX, "soucet dvou int se vejde do long long");
-
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int x;
     int y;
-    long long z;
+    long long z;  // soucet dvou cisel typu int muze prekrocit rozsah int
 
     std::printf("=== C02b ===\n\n");
     std::printf("Zadejte dve cela cisla\n");

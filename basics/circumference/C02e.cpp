@@ -4,7 +4,7 @@
 
 #include "konzole.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr double PI = 3.1416;  // jen priblizna hodnota
     double r;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     std::printf("Nazdar Svete\n\n");
     return 0;

@@ -5,7 +5,7 @@
 
 #include "konzole.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     double x;
     double y;

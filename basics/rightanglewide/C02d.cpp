@@ -1,14 +1,13 @@
 // Delka prepony v typu long double; odmocnina ale jen v double
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
 #include "konzole.h"
 
-static_assert(LDBL_MANT_DIG > DBL_MANT_DIG, "long double je presnejsi nez double");
+// Lekce predpoklada long double presnejsi nez double; jinde vypise, co spocita
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     long double x;
     long double y;

@@ -31,7 +31,7 @@ int nsd(int x, int y)
     return x;
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int m;
     int n;

@@ -5,7 +5,7 @@
 #include "konzole.h"
 #include "vstup.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int n;
     double d;

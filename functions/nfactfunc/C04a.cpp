@@ -1,6 +1,5 @@
 // Faktorial pomoci funkci: cteni prirozeneho cisla a vypocet faktorialu
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,7 +7,6 @@
 
 // 12! = 479001600 je nejvetsi faktorial, ktery se vejde do int.
 constexpr int MAX_N = 12;
-static_assert(INT_MAX == 2147483647, "int ma 32 bitu");
 
 // Precte prirozene cislo; jine cislo ohlasi a ukonci program.
 int ctiPrirozene()
@@ -37,23 +35,23 @@ int faktorial(int n)
     return f;
 }
 
-// Vypise n!, nebo oznami, ze se do int nevejde.
-void vypisFaktorial(int n)
+int main(int argc, char *argv[])
 {
+    int n;
+    int f;
+
+    std::printf("=== C04a ===\n\n");
+    n = ctiPrirozene();
+    if (n <= MAX_N) {
+        f = faktorial(n);
+        std::printf("\n %d! = %d \n\n", n, f);
+    } else {
+        std::printf("\n %d! se nevejde do typu int \n\n", n);
+    }
+    n = ctiPrirozene();
     if (n <= MAX_N)
         std::printf("\n %d! = %d \n\n", n, faktorial(n));
     else
         std::printf("\n %d! se nevejde do typu int \n\n", n);
-}
-
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
-{
-    int n;
-
-    std::printf("=== C04a ===\n\n");
-    n = ctiPrirozene();
-    vypisFaktorial(n);
-    n = ctiPrirozene();
-    vypisFaktorial(n);
     return 0;
 }

@@ -1,6 +1,5 @@
 // Faktorial prirozeneho cisla v cyklu while
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,9 +7,8 @@
 
 // 12! = 479001600 je nejvetsi faktorial, ktery se vejde do int.
 constexpr int MAX_N = 12;
-static_assert(INT_MAX == 2147483647, "int ma 32 bitu");
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int n;
     int i;

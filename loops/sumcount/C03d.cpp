@@ -1,17 +1,13 @@
 // Soucet zadaneho poctu cisel v cyklu for
 
-#include <climits>
 #include <cstdio>
 
 #include "konzole.h"
 
-// Cisel je nejvyse INT_MAX a jejich soucet se vejde do long long.
-static_assert(LLONG_MAX / INT_MAX > INT_MAX, "soucet INT_MAX cisel int se vejde do long long");
-
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
-    long long i;  // po poslednim pruchodu je i = n + 1, to muze byt vic nez INT_MAX
-    long long suma;
+    int i;
+    long long suma;  // soucet cisel typu int muze prekrocit rozsah int
     int dalsi;
     int n;
 

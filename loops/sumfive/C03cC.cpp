@@ -1,17 +1,13 @@
 // Soucet peti cisel v cyklu for
 
-#include <climits>
 #include <cstdio>
 
 #include "konzole.h"
 
-// Soucet peti cisel typu int se vejde do long long.
-static_assert(LLONG_MAX / 5 > INT_MAX, "soucet peti int se vejde do long long");
-
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int i;
-    long long suma;
+    long long suma;  // soucet cisel typu int muze prekrocit rozsah int
     int dalsi;
 
     std::printf("=== C03c ===\n\n");

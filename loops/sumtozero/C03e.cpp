@@ -4,7 +4,7 @@
 
 #include "konzole.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     long long suma;  // soucet cisel typu int muze prekrocit rozsah int
     int dalsi;

@@ -5,7 +5,7 @@
 
 #include "C11a.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int MAX_DELKA = 20;
     int *p_pole;

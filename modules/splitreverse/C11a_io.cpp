@@ -1,10 +1,10 @@
 // Projekt z vice modulu: kontrolovane cteni celeho cisla z radku
 //
 // Cislo posuzuji pravidla konverze "%i": nejprve mezery, pak znamenko
-// a cislice (s predponou 0x nebo 0 soustava 16 nebo 8). Knihovna jazyka C
-// na tomto systemu nektere radky prijme, ackoli pravidla je odmitaji
-// ("0x", cislo mimo rozsah typu). Radek proto nejprve posoudi funkce
-// jeCeleCislo a sscanf pak jen prevede cislo, ktere je jiste v poradku.
+// a cislice (s predponou 0x nebo 0 soustava 16 nebo 8). Funkce sscanf
+// knihovny jazyka C na tomto systemu nektere radky prijme, ackoli pravidla
+// je odmitaji ("0x", cislo mimo rozsah typu); strtol se pravidly ridi.
+// Radek proto posoudi a cislo z nej prevede jedine funkce prevedCeleCislo.
 
 #include <cerrno>
 #include <climits>
@@ -38,16 +38,20 @@ bool jeKonecRadku(const char *s)
     return *s == '\0' || (s[0] == '\n' && s[1] == '\0');
 }
 
-// Stoji v textu delky delka prave jedno cele cislo typu int?
-bool jeCeleCislo(const char *text, int delka)
+// Stoji v textu delky delka prave jedno cele cislo typu int? Kdyz ano,
+// ulozi ho do *cislo; jinak *cislo nezmeni.
+bool prevedCeleCislo(const char *text, int delka, int *cislo)
 {
     if (std::strlen(text) != static_cast<std::size_t>(delka))
         return false;  // znak '\0' uprostred radku
     char *konec;
     errno = 0;
     long hodnota = std::strtol(text, &konec, 0);
-    return konec != text && jeKonecRadku(konec) && errno != ERANGE
-        && hodnota >= INT_MIN && hodnota <= INT_MAX;
+    if (konec == text || !jeKonecRadku(konec) || errno == ERANGE
+        || hodnota < INT_MIN || hodnota > INT_MAX)
+        return false;
+    *cislo = static_cast<int>(hodnota);
+    return true;
 }
 
 }  // namespace
@@ -56,10 +60,9 @@ int nextInt(int *cislo)
 {
     enum boolean { FALSE, TRUE };
     char vstup[BUF_SIZE];
-    char smeti[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !jeCeleCislo(vstup, delka))
+    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
         return FALSE;
-    return std::sscanf(vstup, "%i%[^\n]", cislo, smeti) == 1 ? TRUE : FALSE;
+    return TRUE;
 }

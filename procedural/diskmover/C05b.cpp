@@ -27,7 +27,7 @@ void prenesVez(int vyska, int odkud, int kam, int pomoci)
     prenesVez(vyska - 1, pomoci, kam, odkud);  // a zpet na nejvetsi
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     std::printf("=== C05b ===\n\n");
     std::printf("Hanojske veze \n\n");

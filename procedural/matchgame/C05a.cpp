@@ -50,7 +50,7 @@ int bereStroj(int pocet)
     return pocet - x;
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int stroj = 0;  // kdo je na tahu: 0 hrac, 1 pocitac
 

@@ -1,7 +1,6 @@
 // Citac ovladany z menu, proceduralni styl - reseni 3:
 // jako reseni 2, ale menu cte volbu kontrolovane funkci nextInt
 
-#include <climits>
 #include <cstdio>
 
 #include "konzole.h"
@@ -10,7 +9,7 @@
 int menu();
 int operace(int op);
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int volba;
 
@@ -49,13 +48,12 @@ int operace(int op)
 {
     static int hodn = 0;  // jedna promenna pro cely beh programu
 
-    // Na konci rozsahu int pokracuje citac od druheho konce
     switch (op) {
     case 1:
-        hodn = hodn < INT_MAX ? hodn + 1 : INT_MIN;
+        hodn++;
         break;
     case 2:
-        hodn = hodn > INT_MIN ? hodn - 1 : INT_MAX;
+        hodn--;
         break;
     case 3:
         hodn = 0;

@@ -1,14 +1,11 @@
 // Citac ovladany z menu, proceduralni styl - reseni 4:
 // kazda volba ma svou funkci a main ji vola z tabulky v zaznamu
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "konzole.h"
 #include "vstup.h"
-
-constexpr int MAX_VOLBA = 4;  // menu nabizi volby 0 az MAX_VOLBA
 
 int konec();
 int zvetsi();
@@ -20,19 +17,19 @@ int menu();
 // Na miste i tabulky stoji funkce pro volbu i
 struct Tcounter {
     int value;
-    int (*operation[MAX_VOLBA + 1])();
+    int (*operation[5])();
 };
 
 // Hodnota citace; operace pracuji s ni
 struct {
     int hodnota;
-    int (*operace[MAX_VOLBA + 1])();
+    int (*operace[5])();
 } citac = {0, {konec, zvetsi, zmensi, nastav, hodnota}};
 
 // Tabulka, ze ktere vola operace main
 Tcounter counter = {0, {konec, zvetsi, zmensi, nastav, hodnota}};
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int volba;
 
@@ -53,16 +50,15 @@ int konec()
     std::exit(0);
 }
 
-// Na konci rozsahu int pokracuje citac od druheho konce
 int zvetsi()
 {
-    citac.hodnota = citac.hodnota < INT_MAX ? citac.hodnota + 1 : INT_MIN;
+    citac.hodnota++;
     return citac.hodnota;
 }
 
 int zmensi()
 {
-    citac.hodnota = citac.hodnota > INT_MIN ? citac.hodnota - 1 : INT_MAX;
+    citac.hodnota--;
     return citac.hodnota;
 }
 
@@ -77,7 +73,7 @@ int hodnota()
     return citac.hodnota;
 }
 
-// Tiskne menu a cte volbu, dokud radek nenese jedno cislo od 0 do MAX_VOLBA
+// Tiskne menu a cte volbu, dokud radek nenese jedno cislo od 0 do 4
 int menu()
 {
     int volba;
@@ -89,7 +85,7 @@ int menu()
         std::printf(" 3. Nastav \n");
         std::printf(" 4. Hodnota \n");
         std::printf("\n Vase volba: ");
-        if (nextInt(&volba) && volba >= 0 && volba <= MAX_VOLBA)
+        if (nextInt(&volba) && volba >= 0 && volba <= 4)
             return volba;
         std::printf("\n Nepovolena volba \n\n");
         ukonciPriKonciVstupu();

@@ -2,19 +2,16 @@
 // zaznam citace ukazuje na hodnotu mimo sebe a kazda operace dostane
 // zaznam, se kterym ma pracovat; tytez funkce tak slouzi kazdemu citaci
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "konzole.h"
 #include "vstup.h"
 
-constexpr int MAX_VOLBA = 4;  // menu nabizi volby 0 az MAX_VOLBA
-
 // Na miste i tabulky stoji funkce pro volbu i
 struct Tcounter {
     int *value;  // hodnota lezi mimo zaznam; do navazani nullptr
-    int (*operation[MAX_VOLBA + 1])(Tcounter *counter);
+    int (*operation[5])(Tcounter *counter);
     void (*initialize)(Tcounter *counter, int *hodnota);
 };
 
@@ -29,7 +26,7 @@ int menu();
 Tcounter counterA = {nullptr, {konec, zvetsi, zmensi, nastav, hodnota}, initHodnotu};
 Tcounter counterB = {nullptr, {konec, zvetsi, zmensi, nastav, hodnota}, initHodnotu};
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int myCounterA;
     [[maybe_unused]] int myCounterB;  // pro citac B, ktery dialog nepouziva
@@ -56,22 +53,21 @@ void initHodnotu(Tcounter *counter, int *hodnota)
 }
 
 // Ukonci program; vysledek int ma jen proto, aby patrila do tabulky
-int konec([[maybe_unused]] Tcounter *counter)
+int konec(Tcounter *counter)
 {
     std::printf("\n Konec programu \n\n");
     std::exit(0);
 }
 
-// Na konci rozsahu int pokracuje citac od druheho konce
 int zvetsi(Tcounter *counter)
 {
-    *counter->value = *counter->value < INT_MAX ? *counter->value + 1 : INT_MIN;
+    (*counter->value)++;
     return *counter->value;
 }
 
 int zmensi(Tcounter *counter)
 {
-    *counter->value = *counter->value > INT_MIN ? *counter->value - 1 : INT_MAX;
+    (*counter->value)--;
     return *counter->value;
 }
 
@@ -86,7 +82,7 @@ int hodnota(Tcounter *counter)
     return *counter->value;
 }
 
-// Tiskne menu a cte volbu, dokud radek nenese jedno cislo od 0 do MAX_VOLBA
+// Tiskne menu a cte volbu, dokud radek nenese jedno cislo od 0 do 4
 int menu()
 {
     int volba;
@@ -98,7 +94,7 @@ int menu()
         std::printf(" 3. Nastav \n");
         std::printf(" 4. Hodnota \n");
         std::printf("\n Vase volba: ");
-        if (nextInt(&volba) && volba >= 0 && volba <= MAX_VOLBA)
+        if (nextInt(&volba) && volba >= 0 && volba <= 4)
             return volba;
         std::printf("\n Nepovolena volba \n\n");
         ukonciPriKonciVstupu();

@@ -1,11 +1,10 @@
 // Citac ovladany z menu, naivni styl: cely dialog je v main
 
-#include <climits>
 #include <cstdio>
 
 #include "konzole.h"
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     constexpr int POC_HODNOTA = 0;
     int hodn;
@@ -22,15 +21,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
         overCeleCislo(std::scanf("%d", &volba));
         std::printf("\n");
 
-        // Na konci rozsahu int pokracuje citac od druheho konce
         switch (volba) {
         case 0:
             break;
         case 1:
-            hodn = hodn < INT_MAX ? hodn + 1 : INT_MIN;
+            hodn++;
             break;
         case 2:
-            hodn = hodn > INT_MIN ? hodn - 1 : INT_MAX;
+            hodn--;
             break;
         case 3:
             hodn = POC_HODNOTA;

@@ -65,7 +65,7 @@ static_assert(std::endian::native == std::endian::little,
 static_assert(sizeof(Tintx12) == 8 && sizeof(Tbytexy14) == 8 && sizeof u1 == 8,
               "struktury nesmi mit mezery mezi cleny");
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     int x;
 

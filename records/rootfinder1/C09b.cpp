@@ -71,7 +71,7 @@ void vypisKorenuKvadratRovnice(const char *jmenoPromenne, Tcomplex s)
     std::printf("\n\n");
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     Tcomplex s;
     Tcomplex *p;

@@ -70,7 +70,7 @@ void vypisKorenuKvadratRovnice(const char *jmenoPromenne, Tcomplex s)
     std::printf("\n\n");
 }
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+int main(int argc, char *argv[])
 {
     Tcomplex s;
     double a;
