@@ -29,7 +29,7 @@ Tcounter counterB = {nullptr, {konec, zvetsi, zmensi, nastav, hodnota}, initHodn
 int main(int argc, char *argv[])
 {
     int myCounterA;
-    [[maybe_unused]] int myCounterB;  // pro citac B, ktery dialog nepouziva
+    int myCounterB;  // pro citac B, ktery dialog nepouziva
     int volba;
 
     std::printf(" === C05h ===\n\n");
