@@ -1,5 +1,6 @@
 #include "program_runner.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -124,6 +125,32 @@ Child startChild(std::string_view name, int outFd = -1)
     return {pid, in.write, out.read, err.read, isWindowsProgram(name)};
 }
 
+// True once the program itself has ended; it is not reaped yet. Processes
+// it started may still hold its output open (wine starts its services so).
+bool hasEnded(const Child& child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+           && info.si_pid == child.pid;
+}
+
+// Reads what the ended program left in its output pipes.
+void drainOutput(Child& child, RunResult& result)
+{
+    std::array<char, 65536> buffer;
+    for (int i = 0; i < 2; ++i) {
+        int& fd = i == 0 ? child.out : child.err;
+        std::string& sink = i == 0 ? result.out : result.err;
+        if (fd < 0)
+            continue;
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
+            appendOutput(sink, buffer.data(), static_cast<std::size_t>(n), child.windows);
+        closeFd(fd);
+    }
+}
+
 // Moves bytes between the test and the child and collects its output.
 // Writes input; then closes the child's standard input when closeInput is
 // set, and otherwise returns once a non-empty input is written. Returns
@@ -146,13 +173,19 @@ bool pumpStreams(Child& child, std::string_view input, bool closeInput, RunResul
         std::array<pollfd, 3> fds{{{child.out, POLLIN, 0},
                                    {child.err, POLLIN, 0},
                                    {writing ? child.in : -1, POLLOUT, 0}}};
-        int ready = poll(fds.data(), fds.size(), remainingMs(deadline));
+        int ready = poll(fds.data(), fds.size(), std::min(remainingMs(deadline), 100));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             fail("poll");
-        if (ready == 0)
+        if (ready == 0 && remainingMs(deadline) == 0)
             return false;
+        if (ready == 0 && hasEnded(child)) {
+            drainOutput(child, result);
+            return true;
+        }
+        if (ready == 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
             int& fd = i == 0 ? child.out : child.err;
             std::string& sink = i == 0 ? result.out : result.err;
