@@ -65,13 +65,14 @@ void zaznamenej(char znak)
         zaznam.prilisDlouhy = true;
 }
 
+// Bez nahradniho proudu zbyva errno, ktere musi byt pred prvnim cislem 0.
 bool pripravVstup()
 {
-    bool nahrazen = nahradVstup();
-    if (!nahrazen)
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (nahradVstup())
+        return true;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     errno = 0;
-    return nahrazen;
+    return false;
 }
 
 const bool vstupSeZaznamenava = pripravVstup();
@@ -124,8 +125,15 @@ bool celeCisloVRozsahu()
     return errno != ERANGE && hodnota >= INT_MIN && hodnota <= INT_MAX;
 }
 
+// Patri znak k desitkovemu zapisu realneho cisla?
+bool jeDesitkovy(char znak)
+{
+    return jeCislice(znak) || znak == '+' || znak == '-' || znak == '.' || znak == 'e'
+        || znak == 'E';
+}
+
 // Bylo realne cislo zapsano desitkove a vejde se do typu double?
-// Nekonecno, "nan" a sestnactkovy zapis maji v textu pismeno jine nez e.
+// Nekonecno, "nan" a sestnactkovy zapis maji v textu i jine znaky.
 bool realneCisloPlati()
 {
     if (!vstupSeZaznamenava)
@@ -134,7 +142,7 @@ bool realneCisloPlati()
     if (text == nullptr)
         return false;
     for (const char *s = text; *s != '\0'; ++s)
-        if (std::isalpha(static_cast<unsigned char>(*s)) && *s != 'e' && *s != 'E')
+        if (!jeDesitkovy(*s))
             return false;
     errno = 0;
     double hodnota = std::strtod(text, nullptr);
@@ -151,7 +159,7 @@ void zaznamenejZnak(char znak)
 
 void zkontrolujVystup()
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (std::fflush(stdout) != 0 || chybaProudu(stdout))
         std::_Exit(1);
 }
 

@@ -7,7 +7,8 @@
 //    a systemy BSD a macOS (funopen). Jinde nahradVstup vrati false.
 // 2. Kontrola vystupu pri konci programu: atribut destructor prekladacu
 //    GCC a Clang, jinde destruktor staticke promenne. Obe probehnou
-//    drive, nez knihovna vyprazdni a zavre proudy.
+//    drive, nez knihovna vyprazdni a zavre proudy. Priznak chyby proudu
+//    cte knihovna GNU bez zamykani (ferror_unlocked).
 
 #include "platforma.h"
 
@@ -99,6 +100,15 @@ bool nahradVstup()
 }
 
 #endif
+
+bool chybaProudu(std::FILE *proud)
+{
+#if defined(__GLIBC__)
+    return ferror_unlocked(proud) != 0;
+#else
+    return std::ferror(proud) != 0;
+#endif
+}
 
 namespace {
 
