@@ -1,0 +1,182 @@
+# Builds one program of the course and tells the starter (run for sh,
+# run.cmd for cmd.exe and PowerShell) what to start:
+#
+#   cmake -P cmake/run.cmake -- <program or example code>
+#
+# The program is configured alone, in build-run/ with settings of its own,
+# so that nothing configured in build/ can break it. Standard output gets
+# one line: the path of the built program, or the status the starter ends
+# with (1: the build failed, 2: no such program). cmake -P can end only
+# with 0 or 1, and cmd.exe cannot see that status behind for /f, so the
+# status travels on that line. Everything for the student goes to standard
+# error, without diacritics, like the programs' own texts, so that every
+# terminal shows it (cmd.exe too).
+cmake_minimum_required(VERSION 3.25)
+
+# Program, example code, folder. The README's map lists the same.
+set(course_run_programs
+  "greeting C01a basics/greeting"
+  "twovalues C02a basics/twovalues"
+  "addpair C02b basics/addpair"
+  "rightangle C02c basics/rightangle"
+  "rightanglewide C02d basics/rightanglewide"
+  "circumference C02e basics/circumference"
+  "leapcheck C03a loops/leapcheck"
+  "nfactloop C03b loops/nfactloop"
+  "sumfive C03c loops/sumfive"
+  "sumcount C03d loops/sumcount"
+  "sumtozero C03e loops/sumtozero"
+  "nfactfunc C04a functions/nfactfunc"
+  "commondivisor C04b functions/commondivisor"
+  "inputguard C04c functions/inputguard"
+  "matchgame C05a procedural/matchgame"
+  "diskmover C05b procedural/diskmover"
+  "tallyplain C05c procedural/tallyplain"
+  "tally1 C05d procedural/tally1"
+  "tally2 C05e procedural/tally2"
+  "tally3 C05f procedural/tally3"
+  "tally4 C05g procedural/tally4"
+  "tally5 C05h procedural/tally5"
+  "reversal C06a arrays/reversal"
+  "funcreverse C06b arrays/funcreverse"
+  "freqcount C06c arrays/freqcount"
+  "primesieve C06d arrays/primesieve"
+  "matrixtotal C06e arrays/matrixtotal"
+  "matrixadd C06f arrays/matrixadd"
+  "mirrorword C06g arrays/mirrorword"
+  "mirrorline C06h arrays/mirrorline"
+  "radixprint C06i arrays/radixprint"
+  "copyvariants C06j arrays/copyvariants"
+  "heapreverse C06k arrays/heapreverse"
+  "heapreverseout C06l arrays/heapreverseout"
+  "rootfinder C09a records/rootfinder"
+  "rootfinder1 C09b records/rootfinder1"
+  "rootfinder2 C09c records/rootfinder2"
+  "overlaydemo C10a records/overlaydemo"
+  "splitreverse C11a modules/splitreverse")
+
+# Included for the table alone (by the tests), this is all.
+if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  return()
+endif()
+
+# The one line for the starter.
+function(course_run_answer line)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${line}")
+endfunction()
+
+# The arguments after "--".
+set(args)
+set(seen_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 1 ${last})
+  if(seen_separator)
+    list(APPEND args "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(seen_separator TRUE)
+  endif()
+endforeach()
+
+# The program asked for, by its name or its example code, in any case.
+set(name)
+list(LENGTH args count)
+if(count EQUAL 1)
+  string(TOLOWER "${args}" wanted)
+  foreach(entry IN LISTS course_run_programs)
+    string(REPLACE " " ";" entry "${entry}")
+    list(GET entry 0 entry_name)
+    list(GET entry 1 entry_code)
+    list(GET entry 2 entry_dir)
+    string(TOLOWER "${entry_code}" entry_code_lower)
+    if(wanted STREQUAL entry_name OR wanted STREQUAL entry_code_lower)
+      set(name ${entry_name})
+      set(dir ${entry_dir})
+    endif()
+  endforeach()
+endif()
+if(NOT name)
+  if(count EQUAL 1)
+    set(text "Neznam program ani priklad \"${args}\".\n")
+  else()
+    set(text "Napiste jmeno jednoho programu nebo kod jeho prikladu.\n")
+  endif()
+  string(APPEND text "Priklady kurzu (kod a program):\n")
+  foreach(entry IN LISTS course_run_programs)
+    string(REPLACE " " ";" entry "${entry}")
+    list(GET entry 0 entry_name)
+    list(GET entry 1 entry_code)
+    string(APPEND text "  ${entry_code}  ${entry_name}\n")
+  endforeach()
+  string(APPEND text "Napriklad: run inputguard, nebo totez: run C04c")
+  message(NOTICE "${text}")
+  course_run_answer(2)
+  return()
+endif()
+
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
+set(source ${root}/cmake/run)
+set(binary ${root}/build-run)
+set(config RelWithDebInfo)
+set(answer_file ${binary}/program-${config}.txt)
+
+# Configured already for this program: the build tool re-runs CMake itself
+# when a build file has changed.
+set(configured FALSE)
+if(EXISTS ${answer_file})
+  file(READ ${answer_file} program)
+  cmake_path(GET program STEM program_name)
+  if(program_name STREQUAL name)
+    set(configured TRUE)
+  endif()
+endif()
+
+if(NOT configured)
+  set(configure_args -S ${source} -B ${binary}
+    -DCMAKE_BUILD_TYPE=${config} -DCOURSE_RUN_DIR=${dir}
+    # CMake's test of the compiler's ABI is a whole extra compile and link
+    # that a program of one source needs nothing of; skipping it keeps the
+    # first run within a second (the build itself shows a broken compiler).
+    -DCMAKE_CXX_ABI_COMPILED=TRUE)
+  # The generator is chosen once, by the first configure of the folder:
+  # Ninja where it is, with MinGW its makefiles, else CMake's default (make
+  # elsewhere, Visual Studio on Windows). On Windows, Ninja needs a compiler
+  # on the PATH (a developer prompt of Visual Studio, or MinGW).
+  if(NOT EXISTS ${binary}/CMakeCache.txt)
+    find_program(ninja NAMES ninja ninja-build)
+    set(compiler_at_hand TRUE)
+    if(CMAKE_HOST_WIN32 AND NOT DEFINED ENV{CXX})
+      find_program(compiler NAMES cl g++ clang++ clang-cl c++)
+      if(NOT compiler)
+        set(compiler_at_hand FALSE)
+      endif()
+    endif()
+    if(ninja AND compiler_at_hand)
+      list(APPEND configure_args -G Ninja)
+    elseif(CMAKE_HOST_WIN32)
+      find_program(mingw_make mingw32-make)
+      find_program(mingw_gxx g++)
+      if(mingw_make AND mingw_gxx)
+        list(APPEND configure_args -G "MinGW Makefiles")
+      endif()
+    endif()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} ${configure_args}
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    # The next run chooses the generator and the compiler anew.
+    file(REMOVE ${binary}/CMakeCache.txt)
+    message(NOTICE "${log}\nProgram ${name} nejde pripravit k prekladu (vypis CMake vyse).")
+    course_run_answer(1)
+    return()
+  endif()
+  file(READ ${answer_file} program)
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${binary} --config ${config} --target ${name}
+  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT status EQUAL 0)
+  message(NOTICE "${log}\nProgram ${name} nejde prelozit (vypis prekladace vyse).")
+  course_run_answer(1)
+  return()
+endif()
+course_run_answer("${program}")

@@ -1,0 +1,282 @@
+# One test of tests/run (see CMakeLists.txt there), chosen by CASE:
+#   cmake -DCASE=<case> -DSOURCE=<source tree> -DWORK=<own folder>
+#         -DFACTS=<programs.txt> [-DPYTHON=...] [-DCOMPILER=...] -P run_test.cmake
+# Every case works in WORK, on a copy of the source tree where it needs
+# one, and leaves the source tree and its build folders alone.
+cmake_minimum_required(VERSION 3.25)
+
+function(fail)
+  string(JOIN "" text ${ARGN})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# A copy of the source tree as a fresh clone has it: no build folders.
+function(copy_tree tree)
+  file(REMOVE_RECURSE ${tree})
+  file(MAKE_DIRECTORY ${tree})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
+  foreach(entry IN LISTS entries)
+    if(NOT entry MATCHES "^(build.*|\\.git)$")
+      file(COPY ${SOURCE}/${entry} DESTINATION ${tree})
+    endif()
+  endforeach()
+endfunction()
+
+# run_program(<tree> <input> <argument>...): ./run with that standard
+# input; sets status, out and err in the caller.
+function(run_program tree input)
+  file(WRITE ${WORK}/input.txt "${input}")
+  execute_process(COMMAND ${tree}/run ${ARGN}
+    INPUT_FILE ${WORK}/input.txt
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect what status_wanted text)
+  if(NOT status STREQUAL status_wanted)
+    fail("${what}: status ${status}, expected ${status_wanted}\n"
+      "standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    fail("${what}: no \"${text}\" on standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+endfunction()
+
+# The lines of FACTS: name|folder|sources|links vstup.
+file(STRINGS ${FACTS} facts)
+
+set(tree ${WORK}/tree)
+set(guard_banner " === C04c ===\n\n scanf() s osetrenim chybnych vstupnich dat\n\n")
+
+if(CASE STREQUAL "fresh")
+  # By code, the first run of a fresh clone; then by name and another
+  # program, each in the same folder.
+  copy_tree(${tree})
+  run_program(${tree} "5\n0\n0\n" C04c)
+  expect("./run C04c" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
+  if(EXISTS ${tree}/build)
+    fail("./run made build/, the maintainers' folder")
+  endif()
+  run_program(${tree} "" greeting)
+  expect("./run greeting after inputguard" 0 "Nazdar Svete\n\n")
+  run_program(${tree} "0\n0\n" c04c)
+  expect("./run c04c" 0 "${guard_banner}")
+  run_program(${tree} "0\n0\n" inputguard)
+  expect("./run inputguard" 0 "${guard_banner}")
+
+elseif(CASE STREQUAL "unknown")
+  copy_tree(${tree})
+  foreach(arguments "nosuch" "C04" "" "greeting;C04c")
+    run_program(${tree} "" ${arguments})
+    if(NOT status EQUAL 2 OR NOT out STREQUAL "")
+      fail("./run ${arguments}: status ${status}, expected 2, and standard output:\n${out}")
+    endif()
+    foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n" "\n  C11a  splitreverse\n")
+      string(FIND "${err}" "${text}" at)
+      if(at EQUAL -1)
+        fail("./run ${arguments}: no \"${text}\" in:\n${err}")
+      endif()
+    endforeach()
+  endforeach()
+  run_program(${tree} "" nosuch)
+  string(FIND "${err}" "Neznam program ani priklad \"nosuch\".\n" at)
+  if(NOT at EQUAL 0)
+    fail("./run nosuch does not say what it did not know:\n${err}")
+  endif()
+  if(EXISTS ${tree}/build-run)
+    fail("./run built something for a name it does not know")
+  endif()
+
+elseif(CASE STREQUAL "status")
+  # The program's own status comes back: inputguard ends with 1 once the
+  # input has ended. A lesson that does not compile ends with 1 as well,
+  # and the compiler's message is shown.
+  copy_tree(${tree})
+  run_program(${tree} "" inputguard)
+  expect("./run inputguard with no input" 1 "Konec vstupnich dat")
+  file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
+  run_program(${tree} "" greeting)
+  string(FIND "${err}" "C01a.cpp" at)
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT out STREQUAL "")
+    fail("./run greeting that does not compile: status ${status}, expected 1 and the "
+      "compiler's message; standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+
+elseif(CASE STREQUAL "failed_configure")
+  # A maintainer's configure that stopped (GoogleTest missing) leaves the
+  # tests switched on in build/; ./run neither minds nor touches it.
+  copy_tree(${tree})
+  execute_process(COMMAND ${CMAKE_COMMAND} --preset default -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+    WORKING_DIRECTORY ${tree} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0 OR NOT EXISTS ${tree}/build/CMakeCache.txt)
+    fail("the configure without GoogleTest did not fail as it should (status ${status})")
+  endif()
+  file(SHA256 ${tree}/build/CMakeCache.txt cache_before)
+  run_program(${tree} "" greeting)
+  expect("./run greeting after a failed configure" 0 "Nazdar Svete\n\n")
+  file(SHA256 ${tree}/build/CMakeCache.txt cache_after)
+  if(NOT cache_before STREQUAL cache_after)
+    fail("./run changed build/CMakeCache.txt")
+  endif()
+
+elseif(CASE STREQUAL "terminal")
+  copy_tree(${tree})
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/terminal.py ${tree} inputguard
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    fail("the dialogue in a terminal failed (above)")
+  endif()
+
+elseif(CASE STREQUAL "cmd")
+  # run.cmd under wine's cmd.exe, with a stand-in for CMake that answers
+  # what the test asks for and records its arguments: the starter passes
+  # the name on, ends with the status it is told, and starts the program
+  # it is told (a path with forward slashes, as CMake writes it), passing
+  # its status back.
+  if(NOT "$ENV{COURSE_LAUNCHER}" MATCHES "wine" OR "$ENV{COURSE_PROGRAM_DIR}" STREQUAL "")
+    message("skipped: run.cmd is tried under wine only")
+    return()
+  endif()
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/stub)
+  file(COPY ${SOURCE}/run.cmd DESTINATION ${WORK})
+  file(WRITE ${WORK}/stub/cmake.cmd
+    "@echo off\r\necho %*> \"%~dp0arguments.txt\"\r\ntype \"%~dp0answer.txt\"\r\n")
+  cmake_path(NATIVE_PATH WORK work_native)
+  set(program_dir "$ENV{COURSE_PROGRAM_DIR}")
+  foreach(step "2|nosuch|2|" "1|greeting|1|" "@greeting.exe|greeting|0|Nazdar Svete" "@inputguard.exe|C04c|1|Konec vstupnich dat")
+    string(REPLACE "|" ";" step "${step}")
+    list(GET step 0 answer)
+    list(GET step 1 argument)
+    list(GET step 2 status_wanted)
+    list(GET step 3 text)
+    if(answer MATCHES "^@(.*)")
+      # The Windows program's path, as wine's Z: drive shows it.
+      set(answer "Z:${program_dir}/${CMAKE_MATCH_1}")
+    endif()
+    file(WRITE ${WORK}/stub/answer.txt "${answer}\r\n")
+    file(WRITE ${WORK}/input.txt "")
+    execute_process(COMMAND $ENV{COURSE_LAUNCHER} cmd /c
+        "set PATH=Z:${work_native}\\stub;%PATH% & Z:${work_native}\\run.cmd ${argument}"
+      INPUT_FILE ${WORK}/input.txt
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    expect("run.cmd ${argument} told ${answer}" ${status_wanted} "${text}")
+    file(READ ${WORK}/stub/arguments.txt arguments)
+    string(STRIP "${arguments}" arguments)
+    set(arguments_wanted "-P \"Z:${work_native}\\cmake\\run.cmake\" -- ${argument}")
+    if(NOT arguments STREQUAL arguments_wanted)
+      fail("run.cmd ran cmake ${arguments}\nexpected cmake ${arguments_wanted}")
+    endif()
+  endforeach()
+
+elseif(CASE STREQUAL "table")
+  # run.cmake's table, the README's map and .gitignore know every program
+  # the build has, in its folder, under its example code.
+  include(${SOURCE}/cmake/run.cmake)
+  file(STRINGS ${SOURCE}/README.md map REGEX "^\\| `[a-z0-9]+` \\|")
+  file(STRINGS ${SOURCE}/.gitignore ignored)
+  list(LENGTH facts programs)
+  list(LENGTH course_run_programs entries)
+  list(LENGTH map rows)
+  if(NOT programs EQUAL entries OR NOT programs EQUAL rows)
+    fail("the build has ${programs} programs, cmake/run.cmake ${entries}, the README's map ${rows}")
+  endif()
+  foreach(fact IN LISTS facts)
+    string(REPLACE "|" ";" fact "${fact}")
+    list(GET fact 0 name)
+    list(GET fact 1 dir)
+    list(GET fact 2 sources)
+    string(REPLACE " " ";" sources "${sources}")
+    list(GET sources 0 main)
+    set(entry)
+    foreach(candidate IN LISTS course_run_programs)
+      if(candidate MATCHES "^${name} ([A-Z0-9a-z]+) (.*)$")
+        set(entry ${candidate})
+        set(code ${CMAKE_MATCH_1})
+        set(entry_dir ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    if(NOT entry OR NOT entry_dir STREQUAL dir)
+      fail("cmake/run.cmake does not list ${name} in ${dir}: ${entry}")
+    endif()
+    set(row "| `${name}` | ${code} | `${dir}/${main}` |")
+    set(found FALSE)
+    foreach(line IN LISTS map)
+      string(FIND "${line}" "${row}" at)
+      if(at EQUAL 0)
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      fail("the README's map has no row that starts ${row}")
+    endif()
+    if(NOT "/${name}" IN_LIST ignored)
+      fail(".gitignore does not cover the hand-built /${name}")
+    endif()
+  endforeach()
+  # The hand-compile lines: one for g++ and one for cl for every program,
+  # each the one its sources imply, and no other.
+  file(STRINGS ${SOURCE}/README.md written REGEX "^ *(g\\+\\+|cl) [-/]std:?=?c\\+\\+20 ")
+  list(TRANSFORM written STRIP)
+  set(expected)
+  foreach(fact IN LISTS facts)
+    string(REPLACE "|" ";" fact "${fact}")
+    list(GET fact 0 name)
+    list(GET fact 1 dir)
+    list(GET fact 2 sources)
+    list(GET fact 3 vstup)
+    string(REPLACE " " ";" sources "${sources}")
+    list(TRANSFORM sources PREPEND ${dir}/)
+    if(vstup)
+      list(APPEND sources input/vstup.cpp)
+    endif()
+    list(APPEND sources input/konzole.cpp input/platforma.cpp)
+    list(JOIN sources " " unix)
+    string(REPLACE "/" "\\" windows "${unix}")
+    list(APPEND expected
+      "g++ -std=c++20 -fwrapv -Iinput ${unix} -o ${name}"
+      "cl /std:c++20 /EHsc /Iinput ${windows} /Fe${name}.exe")
+  endforeach()
+  foreach(line IN LISTS expected)
+    if(NOT line IN_LIST written)
+      fail("the README lacks the line\n    ${line}")
+    endif()
+  endforeach()
+  foreach(line IN LISTS written)
+    if(NOT line IN_LIST expected)
+      fail("the README has a line no program builds with:\n    ${line}")
+    endif()
+  endforeach()
+
+elseif(CASE MATCHES "^hand_")
+  # Three of the README's g++ lines, one of each kind, as written, with
+  # g++ replaced by the compiler under test, in a copy of the tree: a
+  # program alone, one with vstup, and the one of several modules.
+  copy_tree(${tree})
+  file(STRINGS ${SOURCE}/README.md lines REGEX "^ *g\\+\\+ -std=c\\+\\+20 .* -o (greeting|inputguard|splitreverse)$")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 3)
+    fail("the README has ${count} of the lines for greeting, inputguard and splitreverse")
+  endif()
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    string(REGEX REPLACE "^g\\+\\+" "${COMPILER}" line "${line}")
+    separate_arguments(command UNIX_COMMAND "${line}")
+    execute_process(COMMAND ${command} WORKING_DIRECTORY ${tree}
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      fail("${line}\nfailed (${status}):\n${out}${err}")
+    endif()
+  endforeach()
+  if(NOT COMPILER MATCHES "mingw")
+    execute_process(COMMAND ${tree}/greeting RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    expect("greeting built by hand" 0 "Nazdar Svete\n\n")
+  endif()
+
+else()
+  fail("no such case: ${CASE}")
+endif()
