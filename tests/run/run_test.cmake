@@ -177,7 +177,7 @@ elseif(CASE STREQUAL "table")
   # run.cmake's table, the README's map and .gitignore know every program
   # the build has, in its folder, under its example code.
   include(${SOURCE}/cmake/run.cmake)
-  file(STRINGS ${SOURCE}/README.md map REGEX "^\\| `[a-z0-9]+` \\|")
+  file(STRINGS ${SOURCE}/README.md map REGEX "^\\| `[a-z0-9]+` \\| C[0-9]+[a-z] \\|")
   file(STRINGS ${SOURCE}/.gitignore ignored)
   list(LENGTH facts programs)
   list(LENGTH course_run_programs entries)
@@ -258,6 +258,8 @@ elseif(CASE MATCHES "^hand_")
   # program alone, one with vstup, and the one of several modules.
   copy_tree(${tree})
   file(STRINGS ${SOURCE}/README.md lines REGEX "^ *g\\+\\+ -std=c\\+\\+20 .* -o (greeting|inputguard|splitreverse)$")
+  list(TRANSFORM lines STRIP)
+  list(REMOVE_DUPLICATES lines)
   list(LENGTH lines count)
   if(NOT count EQUAL 3)
     fail("the README has ${count} of the lines for greeting, inputguard and splitreverse")
