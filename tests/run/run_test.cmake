@@ -107,8 +107,11 @@ elseif(CASE STREQUAL "status")
 
 elseif(CASE STREQUAL "failed_configure")
   # A maintainer's configure that stopped (GoogleTest missing) leaves the
-  # tests switched on in build/; ./run neither minds nor touches it.
+  # tests switched on in build/; ./run, before and after it, neither minds
+  # nor touches it.
   copy_tree(${tree})
+  run_program(${tree} "" greeting)
+  expect("./run greeting" 0 "Nazdar Svete\n\n")
   execute_process(COMMAND ${CMAKE_COMMAND} --preset default -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
     WORKING_DIRECTORY ${tree} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
   if(status EQUAL 0 OR NOT EXISTS ${tree}/build/CMakeCache.txt)
