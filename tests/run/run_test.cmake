@@ -148,7 +148,7 @@ elseif(CASE STREQUAL "cmd")
   file(COPY ${SOURCE}/run.cmd DESTINATION ${WORK})
   file(WRITE ${WORK}/stub/cmake.cmd
     "@echo off\r\necho %*> \"%~dp0arguments.txt\"\r\ntype \"%~dp0answer.txt\"\r\n")
-  cmake_path(NATIVE_PATH WORK work_native)
+  string(REPLACE "/" "\\" work_native "${WORK}")  # as cmd.exe writes it
   set(program_dir "$ENV{COURSE_PROGRAM_DIR}")
   foreach(step "2|nosuch|2|" "1|greeting|1|" "@greeting.exe|greeting|0|Nazdar Svete" "@inputguard.exe|C04c|1|Konec vstupnich dat")
     string(REPLACE "|" ";" step "${step}")
@@ -164,8 +164,12 @@ elseif(CASE STREQUAL "cmd")
     file(WRITE ${WORK}/input.txt "")
     execute_process(COMMAND $ENV{COURSE_LAUNCHER} cmd /c
         "set PATH=Z:${work_native}\\stub;%PATH% & Z:${work_native}\\run.cmd ${argument}"
-      INPUT_FILE ${WORK}/input.txt
-      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      # Files, not pipes: a process that wine starts beside the program
+      # may hold its output open long after the program has ended.
+      INPUT_FILE ${WORK}/input.txt OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt
+      RESULT_VARIABLE status)
+    file(READ ${WORK}/out.txt out)
+    file(READ ${WORK}/err.txt err)
     string(REPLACE "\r\n" "\n" out "${out}")
     expect("run.cmd ${argument} told ${answer}" ${status_wanted} "${text}")
     file(READ ${WORK}/stub/arguments.txt arguments)
