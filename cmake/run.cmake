@@ -138,9 +138,10 @@ if(NOT configured)
     # first run within a second (the build itself shows a broken compiler).
     -DCMAKE_CXX_ABI_COMPILED=TRUE)
   # The generator is chosen once, by the first configure of the folder:
-  # Ninja where it is, with MinGW its makefiles, else CMake's default (make
-  # elsewhere, Visual Studio on Windows). On Windows, Ninja needs a compiler
-  # on the PATH (a developer prompt of Visual Studio, or MinGW).
+  # Ninja where it is, with MinGW its makefiles (in an MSYS shell, such as
+  # Git Bash, those for its make), else CMake's default (make elsewhere,
+  # Visual Studio on Windows). On Windows, Ninja needs a compiler on the
+  # PATH (a developer prompt of Visual Studio, or MinGW).
   if(NOT EXISTS ${binary}/CMakeCache.txt)
     find_program(ninja NAMES ninja ninja-build)
     set(compiler_at_hand TRUE)
@@ -153,9 +154,12 @@ if(NOT configured)
     if(ninja AND compiler_at_hand)
       list(APPEND configure_args -G Ninja)
     elseif(CMAKE_HOST_WIN32)
-      find_program(mingw_make mingw32-make)
       find_program(mingw_gxx g++)
-      if(mingw_make AND mingw_gxx)
+      find_program(msys_make make)
+      find_program(mingw_make mingw32-make)
+      if(mingw_gxx AND DEFINED ENV{MSYSTEM} AND msys_make)
+        list(APPEND configure_args -G "MSYS Makefiles")
+      elseif(mingw_gxx AND mingw_make)
         list(APPEND configure_args -G "MinGW Makefiles")
       endif()
     endif()
