@@ -5,10 +5,12 @@
 #
 # The program is configured alone, in build-run/ with settings of its own,
 # so that nothing configured in build/ can break it. Standard output gets
-# one line: the path of the built program, or the status the starter ends
-# with (1: the build failed, 2: no such program). cmake -P can end only
-# with 0 or 1, and cmd.exe cannot see that status behind for /f, so the
-# status travels on that line. Everything for the student goes to standard
+# one line: the path of the built program, relative to the project's folder,
+# or the status the starter ends with (1: the build failed, 2: no such
+# program). cmake -P can end only with 0 or 1, and cmd.exe cannot see that
+# status behind for /f, so the status travels on that line. The path is
+# relative because cmd.exe would read the letters of a whole path outside
+# ASCII (a user's folder named with diacritics) in another code page. Everything for the student goes to standard
 # error, without diacritics, like the programs' own texts, so that every
 # terminal shows it (cmd.exe too).
 cmake_minimum_required(VERSION 3.25)
@@ -183,4 +185,5 @@ if(NOT status EQUAL 0)
   course_run_answer(1)
   return()
 endif()
+cmake_path(RELATIVE_PATH program BASE_DIRECTORY ${root})
 course_run_answer("${program}")

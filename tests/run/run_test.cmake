@@ -137,8 +137,8 @@ elseif(CASE STREQUAL "cmd")
   # run.cmd under wine's cmd.exe, with a stand-in for CMake that answers
   # what the test asks for and records its arguments: the starter passes
   # the name on, ends with the status it is told, and starts the program
-  # it is told (a path with forward slashes, as CMake writes it), passing
-  # its status back.
+  # it is told (a path relative to its folder, with forward slashes, as
+  # CMake writes it), passing its status back.
   if(NOT "$ENV{COURSE_LAUNCHER}" MATCHES "wine" OR "$ENV{COURSE_PROGRAM_DIR}" STREQUAL "")
     message("skipped: run.cmd is tried under wine only")
     return()
@@ -146,20 +146,18 @@ elseif(CASE STREQUAL "cmd")
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK}/stub)
   file(COPY ${SOURCE}/run.cmd DESTINATION ${WORK})
+  file(COPY $ENV{COURSE_PROGRAM_DIR}/greeting.exe $ENV{COURSE_PROGRAM_DIR}/inputguard.exe
+    DESTINATION ${WORK}/build-run/bin)
   file(WRITE ${WORK}/stub/cmake.cmd
     "@echo off\r\necho %*> \"%~dp0arguments.txt\"\r\ntype \"%~dp0answer.txt\"\r\n")
   string(REPLACE "/" "\\" work_native "${WORK}")  # as cmd.exe writes it
-  set(program_dir "$ENV{COURSE_PROGRAM_DIR}")
-  foreach(step "2|nosuch|2|" "1|greeting|1|" "@greeting.exe|greeting|0|Nazdar Svete" "@inputguard.exe|C04c|1|Konec vstupnich dat")
+  foreach(step "2|nosuch|2|" "1|greeting|1|" "build-run/bin/greeting.exe|greeting|0|Nazdar Svete"
+      "build-run/bin/inputguard.exe|C04c|1|Konec vstupnich dat")
     string(REPLACE "|" ";" step "${step}")
     list(GET step 0 answer)
     list(GET step 1 argument)
     list(GET step 2 status_wanted)
     list(GET step 3 text)
-    if(answer MATCHES "^@(.*)")
-      # The Windows program's path, as wine's Z: drive shows it.
-      set(answer "Z:${program_dir}/${CMAKE_MATCH_1}")
-    endif()
     file(WRITE ${WORK}/stub/answer.txt "${answer}\r\n")
     file(WRITE ${WORK}/input.txt "")
     execute_process(COMMAND $ENV{COURSE_LAUNCHER} cmd /c
