@@ -35,6 +35,8 @@ if(COURSE_WASM_ENVIRONMENT STREQUAL "node")
   # Standard input, output and error are node's own descriptors, read and
   # written as they come, byte for byte: an answer typed later is waited for.
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=node -sNODERAWFS=1")
+  # V8 optimises every function at once (emscripten-node.js says why).
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " --pre-js \"${CMAKE_CURRENT_LIST_DIR}/emscripten-node.js\"")
 else()
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web")
 endif()
