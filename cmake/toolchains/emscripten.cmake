@@ -11,11 +11,11 @@ endif()
 
 # emscripten's own CMake platform, found beside em++ (emsdk) or, where em++
 # is only a script that starts it (Debian), in the folder em-config names.
-find_program(COURSE_EMXX em++ REQUIRED)
+find_program(COURSE_EMXX NAMES em++ em++.bat REQUIRED)
 file(REAL_PATH "${COURSE_EMXX}" emxx)
 get_filename_component(emscripten_root "${emxx}" DIRECTORY)
 if(NOT EXISTS "${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake")
-  find_program(COURSE_EM_CONFIG em-config REQUIRED)
+  find_program(COURSE_EM_CONFIG NAMES em-config em-config.bat REQUIRED)
   execute_process(COMMAND "${COURSE_EM_CONFIG}" EMSCRIPTEN_ROOT
     OUTPUT_VARIABLE emscripten_root OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
