@@ -147,12 +147,11 @@ std::vector<Listing> functionDialogues()
 
 std::vector<course::DialogueCase> functionCases()
 {
-    std::vector<course::DialogueCase> cases;
-    for (const Program& program : {kFuncreverse, kHeapreverse, kHeapreverseout, kSplitreverse})
-        for (const Listing& d : functionDialogues())
-            cases.push_back({program.name + "_" + d.name, program.name, d.input,
-                             program.opening + d.output, d.status});
-    return cases;
+    return course::forEachProgram(
+        {kFuncreverse, kHeapreverse, kHeapreverseout, kSplitreverse}, functionDialogues(),
+        [](const Program& program, const Listing& d) -> course::DialogueCase {
+            return {d.name, program.name, d.input, program.opening + d.output, d.status};
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(ReversalFunctions, Dialogue, testing::ValuesIn(functionCases()),

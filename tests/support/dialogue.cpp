@@ -14,6 +14,12 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os)
     *os << dialogue.program << " with input " << escaped(dialogue.input);
 }
 
+std::string_view programName(std::string_view program)
+{
+    const auto slash = program.find_last_of('/');
+    return slash == std::string_view::npos ? program : program.substr(slash + 1);
+}
+
 bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "program_runner.h"
 
@@ -52,6 +56,33 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os);
 
 // Runs the case and checks output, status and an empty standard error.
 void expectDialogue(const DialogueCase& dialogue);
+
+// The program's name without its folder: a test build is named so.
+std::string_view programName(std::string_view program);
+
+// One table that several programs share: each row once for every program.
+// makeCase(program, row) builds the case with the row's own name; the case
+// is then named <program>_<row>, after the program the case runs.
+template <typename Programs, typename Rows, typename MakeCase>
+std::vector<DialogueCase> forEachProgram(const Programs& programs, const Rows& rows,
+                                         MakeCase makeCase)
+{
+    std::vector<DialogueCase> cases;
+    for (const auto& program : programs)
+        for (const auto& row : rows) {
+            DialogueCase c = makeCase(program, row);
+            c.name = std::string(programName(c.program)) + "_" + c.name;
+            cases.push_back(std::move(c));
+        }
+    return cases;
+}
+
+template <typename Program, typename Rows, typename MakeCase>
+std::vector<DialogueCase> forEachProgram(std::initializer_list<Program> programs,
+                                         const Rows& rows, MakeCase makeCase)
+{
+    return forEachProgram<std::initializer_list<Program>>(programs, rows, makeCase);
+}
 
 }  // namespace course
 
