@@ -94,10 +94,11 @@ TEST_P(FailedOutput, AClosedPipeEndsWithStatus1)
     EXPECT_EQ(run.err, "");
 }
 
-// Jeden zapis selze, dalsi se podari: standardni vystup je plna roura bez
-// cekani (O_NONBLOCK), takze prvni vyprazdneni vystupu pred ctenim skonci
-// chybou EAGAIN. Pak test rouru vyprazdni a zbytek vystupu uz projde.
-// Plne zarizeni ani zavrena roura to neukazou: tam selze kazdy zapis.
+// One write fails, the later ones succeed: standard output is a full pipe
+// that does not wait (O_NONBLOCK), so the first flush before a read ends
+// with EAGAIN. Then the test empties the pipe and the rest of the output
+// gets through. A full device or a closed pipe cannot show this: there
+// every write fails.
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kLimit = std::chrono::seconds(10);
@@ -113,7 +114,7 @@ void makePipe(int ends[2], bool nonBlocking)
     }
 }
 
-// Zaplni rouru tak, ze uz neprijme ani jeden bajt.
+// Fills the pipe until it takes not a single byte more.
 bool fillPipe(int fd)
 {
     static const std::string chunk(4096, 'x');
@@ -122,14 +123,14 @@ bool fillPipe(int fd)
     return errno == EAGAIN;
 }
 
-// Pocet bajtu, ktere v roure cekaji na precteni.
+// How many bytes wait in the pipe to be read.
 int waitingBytes(int fd)
 {
     int count = -1;
     return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
-// Ceka, az program precte vse, co mu test poslal; false po limitu.
+// Waits until the program has read all the test sent it; false after the limit.
 bool waitUntilRead(int inFd, Clock::time_point deadline)
 {
     while (waitingBytes(inFd) != 0) {
@@ -140,7 +141,7 @@ bool waitUntilRead(int inFd, Clock::time_point deadline)
     return true;
 }
 
-// Vyprazdni rouru bez cekani.
+// Empties the pipe without waiting.
 void drain(int fd)
 {
     char buffer[65536];
@@ -177,8 +178,8 @@ TEST(OnceFailedOutput, EndsWithAnotherStatusThoughLaterWritesSucceed)
     });
     const auto deadline = Clock::now() + kLimit;
 
-    // Program vyprazdnuje vystup vzdy pred ctenim: kdyz si odpoved vzal,
-    // jeho prvni zapis uz selhal.
+    // The program flushes its output before every read: once it has taken
+    // the answer, its first write has failed.
     const bool answerRead = waitUntilRead(in[1], deadline);
     drain(out[0]);
     const std::string rest = "-3\n2\n";
