@@ -1,5 +1,6 @@
 // Reads checked with overCeleCislo and overRealneCislo, in a test program
-// that reads whole numbers until 0 and then one real number.
+// that reads whole numbers until 0 and then one real number; a read that
+// a signal interrupts, and reads that fail, in test programs and lessons.
 
 #include <string>
 #include <tuple>
@@ -57,6 +58,20 @@ const course::DialogueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
+
+// A read interrupted by a signal (EINTR) is tried again: the answer sent
+// after the signal has arrived is read, and the program ends normally.
+TEST(InterruptedRead, IsTriedAgain)
+{
+    if (course::onlyNative(INTERRUPTED_PROBE))
+        GTEST_SKIP() << "the probe is a test build of this platform only";
+    const course::InteractiveResult result =
+        course::runInteractive(INTERRUPTED_PROBE, {{"!", "5\n"}});
+    ASSERT_EQ(result.promptsSeen, 1u) << "no signal arrived; output "
+                                      << course::escaped(result.run.out);
+    EXPECT_TRUE(result.run.out.ends_with("[5]\n")) << course::escaped(result.run.out);
+    EXPECT_EQ(result.run.exitStatus, 0) << course::describeEnd(result.run);
+}
 
 // A read that fails ends the dialogue as the end of input does, in a
 // program that reads with scanf and in one that reads through nextInt.
