@@ -41,13 +41,11 @@ const Lines kLines[] = {
 
 std::vector<course::DialogueCase> probeCases()
 {
-    std::vector<course::DialogueCase> cases;
-    for (const auto& [build, probe] : {std::pair{"Split", NEXTINT_PROBE_SPLIT},
-                                       std::pair{"Shared", NEXTINT_PROBE_SHARED}})
-        for (const Lines& l : kLines)
-            cases.push_back({std::string(build) + "_" + l.name, probe, l.input,
-                             l.verdicts + "-\n" + kInputEnded, 1});
-    return cases;
+    return course::forEachProgram(
+        {NEXTINT_PROBE_SPLIT, NEXTINT_PROBE_SHARED}, kLines,
+        [](const char* probe, const Lines& l) -> course::DialogueCase {
+            return {l.name, probe, l.input, l.verdicts + "-\n" + kInputEnded, 1};
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(NextIntCopy, Dialogue, testing::ValuesIn(probeCases()),

@@ -14,14 +14,25 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os)
     *os << dialogue.program << " with input " << escaped(dialogue.input);
 }
 
+std::string_view programName(std::string_view program)
+{
+    const auto slash = program.find_last_of('/');
+    return slash == std::string_view::npos ? program : program.substr(slash + 1);
+}
+
 bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");
     const std::string platform = name != nullptr ? name : "glibc";
+    // musl (also emscripten's C library) reports no range error for a whole
+    // number below 2^64, and one for a real number that underflows;
+    // Windows' msvcrt none for reals.
     if (platform == "musl" || platform == "wasm")
-        return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation;
+        return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation
+               && guard != Guard::ScanfRealNearZero;
     if (platform == "windows")
-        return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation;
+        return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation
+               && guard != Guard::ScanfRealExponent;
     return true;
 }
 
@@ -29,7 +40,7 @@ void expectDialogue(const DialogueCase& dialogue)
 {
     if (!platformHas(dialogue.guard))
         GTEST_SKIP() << "the C library of this platform cannot make this check";
-    if (foreignPrograms() && dialogue.program.find('/') != std::string::npos)
+    if (onlyNative(dialogue.program))
         GTEST_SKIP() << dialogue.program << " is a test build of this platform only";
     if (isWindowsProgram(dialogue.program)
         && dialogue.input.find_first_of("\r\x1a") != std::string::npos)

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "program_runner.h"
 
@@ -25,12 +29,16 @@ inline const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
 inline const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
 
 // What a case needs beyond the dialogue itself: a check after scanf that
-// only some C libraries make possible (the README's platform table).
+// only some C libraries make possible (the README's platform table). A
+// case that every platform can check needs none: a whole number beyond
+// 2^64, for example, is refused everywhere.
 enum class Guard {
     None,
-    ScanfIntRange,     // a whole number outside int is refused
-    ScanfRealRange,    // a real number beyond double is refused
-    ScanfRealNotation  // infinity, not-a-number and hexadecimal are refused
+    ScanfIntRange,      // a whole number outside int (but within 64 bits) is refused
+    ScanfRealRange,     // a real number beyond double is refused
+    ScanfRealNotation,  // infinity, not-a-number and hexadecimal are refused
+    ScanfRealExponent,  // an exponent without digits ("1e") is refused
+    ScanfRealNearZero   // a real number that underflows double (1e-400) is taken
 };
 
 struct DialogueCase {
@@ -53,6 +61,33 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os);
 
 // Runs the case and checks output, status and an empty standard error.
 void expectDialogue(const DialogueCase& dialogue);
+
+// The program's name without its folder: a test build is named so.
+std::string_view programName(std::string_view program);
+
+// One table that several programs share: each row once for every program.
+// makeCase(program, row) builds the case with the row's own name; the case
+// is then named <program>_<row>, after the program the case runs.
+template <typename Programs, typename Rows, typename MakeCase>
+std::vector<DialogueCase> forEachProgram(const Programs& programs, const Rows& rows,
+                                         MakeCase makeCase)
+{
+    std::vector<DialogueCase> cases;
+    for (const auto& program : programs)
+        for (const auto& row : rows) {
+            DialogueCase c = makeCase(program, row);
+            c.name = std::string(programName(c.program)) + "_" + c.name;
+            cases.push_back(std::move(c));
+        }
+    return cases;
+}
+
+template <typename Program, typename Rows, typename MakeCase>
+std::vector<DialogueCase> forEachProgram(std::initializer_list<Program> programs,
+                                         const Rows& rows, MakeCase makeCase)
+{
+    return forEachProgram<std::initializer_list<Program>>(programs, rows, makeCase);
+}
 
 }  // namespace course
 

@@ -136,92 +136,96 @@ course::DialogueCase dialogue(const Version& v, const std::string& name, std::st
             guard};
 }
 
-template <typename MakeCases>
+// A run that several versions share; its output comes from the version's
+// transcript.
+struct Run {
+    std::string name;
+    std::string input;
+    std::string (*output)(Transcript t);
+    int status;
+    course::Guard guard = course::Guard::None;
+};
+
+template <typename Runs>
 std::vector<course::DialogueCase> forEach(std::initializer_list<const Version*> versions,
-                                          MakeCases makeCases)
+                                          const Runs& runs)
 {
-    std::vector<course::DialogueCase> cases;
-    for (const Version* v : versions)
-        for (course::DialogueCase& c : makeCases(*v))
-            cases.push_back(std::move(c));
-    return cases;
+    return course::forEachProgram(
+        versions, runs, [](const Version* v, const Run& r) -> course::DialogueCase {
+            return {r.name, v->program, r.input, r.output(Transcript(*v)), r.status, r.guard};
+        });
 }
 
 // Choices 0 to 3 and a choice above the menu mean the same in every version.
-std::vector<course::DialogueCase> sharedCases(const Version& v)
-{
-    const auto t = [&v] { return Transcript(v); };
-    return {
-        dialogue(v, "ZeroAtTheFirstMenu", "0\n", t().closes(), 0),
-        dialogue(v, "OperationsGoBelowZero", "2\n1\n1\n3\n2\n2\n0\n",
-                 t().shows(-1).shows(0).shows(1).shows(0).shows(-1).shows(-2).closes(), 0),
-        dialogue(v, "ChoiceAboveTheMenuRefused", "1\n5\n1\n0\n",
-                 t().shows(1).refused().shows(2).closes(), 0),
-        dialogue(v, "EmptyInputEndsWithStatus1", "", t().inputEnds(), 1),
-        dialogue(v, "InputEndingAtTheMenuEndsWithStatus1", "1\n2\n",
-                 t().shows(1).shows(0).inputEnds(), 1),
-    };
-}
+const Run kShared[] = {
+    {"ZeroAtTheFirstMenu", "0\n", [](Transcript t) { return t.closes(); }, 0},
+    {"OperationsGoBelowZero", "2\n1\n1\n3\n2\n2\n0\n",
+     [](Transcript t) {
+         return t.shows(-1).shows(0).shows(1).shows(0).shows(-1).shows(-2).closes();
+     },
+     0},
+    {"ChoiceAboveTheMenuRefused", "1\n5\n1\n0\n",
+     [](Transcript t) { return t.shows(1).refused().shows(2).closes(); }, 0},
+    {"EmptyInputEndsWithStatus1", "", [](Transcript t) { return t.inputEnds(); }, 1},
+    {"InputEndingAtTheMenuEndsWithStatus1", "1\n2\n",
+     [](Transcript t) { return t.shows(1).shows(0).inputEnds(); }, 1},
+};
 
 INSTANTIATE_TEST_SUITE_P(
     AllVersions, Dialogue,
     testing::ValuesIn(forEach({&kPlain, &kTally1, &kTally2, &kTally3, &kTally4, &kTally5},
-                              sharedCases)),
+                              kShared)),
     course::caseName);
 
 // The versions that read with scanf stop at the first read that is not
 // a whole number of type int, and never act on a stale choice.
-std::vector<course::DialogueCase> scanfCases(const Version& v)
-{
-    const auto t = [&v] { return Transcript(v); };
-    return {
-        dialogue(v, "LettersEndWithStatus1", "abc\n", t().notANumber(), 1),
-        dialogue(v, "LettersAfterAChoiceEndWithStatus1", "1\nx1\n", t().shows(1).notANumber(), 1),
-        dialogue(v, "ChoiceBeyondIntEndsWithStatus1", "1\n4294967297\n",
-                 t().shows(1).notANumber(), 1, course::Guard::ScanfIntRange),
-    };
-}
+const Run kScanfRuns[] = {
+    {"LettersEndWithStatus1", "abc\n", [](Transcript t) { return t.notANumber(); }, 1},
+    {"LettersAfterAChoiceEndWithStatus1", "1\nx1\n",
+     [](Transcript t) { return t.shows(1).notANumber(); }, 1},
+    {"ChoiceBeyondIntEndsWithStatus1", "1\n4294967297\n",
+     [](Transcript t) { return t.shows(1).notANumber(); }, 1, course::Guard::ScanfIntRange},
+    {"ChoiceBeyond64BitsEndsWithStatus1", "1\n18446744073709551617\n",
+     [](Transcript t) { return t.shows(1).notANumber(); }, 1},
+};
 
 INSTANTIATE_TEST_SUITE_P(ScanfVersions, Dialogue,
-                         testing::ValuesIn(forEach({&kPlain, &kTally1, &kTally2}, scanfCases)),
+                         testing::ValuesIn(forEach({&kPlain, &kTally1, &kTally2}, kScanfRuns)),
                          course::caseName);
 
 // The procedural versions offer choice 4 and refuse a negative choice.
-std::vector<course::DialogueCase> menuCases(const Version& v)
-{
-    const auto t = [&v] { return Transcript(v); };
-    return {
-        dialogue(v, "ValueAtTheFirstMenu", "4\n0\n", t().shows(0).closes(), 0),
-        dialogue(v, "ValueLeavesTheCounterAlone", "1\n1\n2\n3\n4\n2\n4\n0\n",
-                 t().shows(1).shows(2).shows(1).shows(0).shows(0).shows(-1).shows(-1).closes(), 0),
-        dialogue(v, "NegativeChoiceRefused", "2\n-1\n-3\n4\n0\n",
-                 t().shows(-1).refused().refused().shows(-1).closes(), 0),
-    };
-}
+const Run kMenuRuns[] = {
+    {"ValueAtTheFirstMenu", "4\n0\n", [](Transcript t) { return t.shows(0).closes(); }, 0},
+    {"ValueLeavesTheCounterAlone", "1\n1\n2\n3\n4\n2\n4\n0\n",
+     [](Transcript t) {
+         return t.shows(1).shows(2).shows(1).shows(0).shows(0).shows(-1).shows(-1).closes();
+     },
+     0},
+    {"NegativeChoiceRefused", "2\n-1\n-3\n4\n0\n",
+     [](Transcript t) { return t.shows(-1).refused().refused().shows(-1).closes(); }, 0},
+};
 
 INSTANTIATE_TEST_SUITE_P(
     ProceduralVersions, Dialogue,
-    testing::ValuesIn(forEach({&kTally1, &kTally2, &kTally3, &kTally4, &kTally5}, menuCases)),
+    testing::ValuesIn(forEach({&kTally1, &kTally2, &kTally3, &kTally4, &kTally5}, kMenuRuns)),
     course::caseName);
 
 // The versions that read through nextInt take a choice only from a line
 // that holds exactly one whole number, in any notation that nextInt reads.
-std::vector<course::DialogueCase> lineCases(const Version& v)
-{
-    const auto t = [&v] { return Transcript(v); };
-    return {
-        dialogue(v, "MalformedLinesRefused", "abc\n\n1 2\n3 \n1.5\n2147483648\n1\n0\n",
-                 t().refused().refused().refused().refused().refused().refused().shows(1).closes(),
-                 0),
-        dialogue(v, "HexAndOctalChoices", "1\n0x3\n01\n0x0\n",
-                 t().shows(1).shows(0).shows(1).closes(), 0),
-        dialogue(v, "InputEndingOnARefusedLineEndsWithStatus1", "1\nabc",
-                 t().shows(1).inputEnds(), 1),
-    };
-}
+const Run kLineRuns[] = {
+    {"MalformedLinesRefused", "abc\n\n1 2\n3 \n1.5\n2147483648\n1\n0\n",
+     [](Transcript t) {
+         return t.refused().refused().refused().refused().refused().refused().shows(1).closes();
+     },
+     0},
+    {"HexAndOctalChoices", "1\n0x3\n01\n0x0\n",
+     [](Transcript t) { return t.shows(1).shows(0).shows(1).closes(); }, 0},
+    {"InputEndingOnARefusedLineEndsWithStatus1", "1\nabc",
+     [](Transcript t) { return t.shows(1).inputEnds(); }, 1},
+};
 
 INSTANTIATE_TEST_SUITE_P(LineVersions, Dialogue,
-                         testing::ValuesIn(forEach({&kTally3, &kTally4, &kTally5}, lineCases)),
+                         testing::ValuesIn(forEach({&kTally3, &kTally4, &kTally5}, kLineRuns)),
                          course::caseName);
 
 // The naive version offers no choice 4. A refused choice above the menu
