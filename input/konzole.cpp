@@ -9,40 +9,43 @@
 // 2. Kdyz uz vstup skoncil, ukonciPriKonciVstupu ukonci program.
 // 3. Kdyz se vystup nepodarilo zapsat (plny disk, zavrena roura), program
 //    nesmi skoncit se stavem 0, jako by vse probehlo v poradku.
-// 4. scanf cislo, ktere se do typu nevejde, tise zmeni na jine. Nahradni
-//    proud si proto zaznamena text, ktery si scanf vzal, a cislo se posoudi
-//    podle nej. Bez nahradniho proudu zbyva jen hlaseni errno == ERANGE.
+// 4. scanf cislo, ktere se do typu nevejde, tise zmeni na jine, a nektere
+//    zapisy prijme, ackoli nejsou cislem ("1e", "inf"). Nahradni proud si
+//    proto zaznamena text, ktery si scanf vzal, a ten posoudi pravidla
+//    v cislo.h, tataz jako u nextInt a nextDouble. Bez nahradniho proudu
+//    zbyva jen hlaseni errno == ERANGE.
 //
-// Tento soubor je soucasti kazdeho programu.
+// Tento soubor je soucasti kazdeho programu. Pri startu a konci programu
+// nedela nic, co program nepotrebuje: kazdy program ho ma a cas jeho startu
+// meri bench/ (proto errno jen bez proudu a kontrola vystupu bez atexit).
 
 #include "konzole.h"
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "cislo.h"
 #include "platforma.h"
 
 namespace {
 
+// Nejvyse tolik znaku cisla se zaznamena; delsi cislo neplati.
+constexpr int MAX_ZNAKU_CISLA = 127;
+
 // Text od posledni kontroly, bez uvodnich bilych znaku a bez nul pred
-// prvni platnou cislici: "  -007" se zaznamena jako "-7".
+// prvni platnou cislici: "  -007" se zaznamena jako "-7". Za cislem muze
+// stat jeste znak, ktery scanf vratil zpet do vstupu: ma v poli misto navic,
+// aby mez platila stejne, at za cislem neco je, nebo vstup skoncil.
 struct Zaznam {
-    char text[128];
+    char text[MAX_ZNAKU_CISLA + 2];
     int delka;
     bool prilisDlouhy;
 };
 
 Zaznam zaznam;
 char posledniZnak;  // naposledy predany znak
-
-bool jeCislice(char znak)
-{
-    return std::isdigit(static_cast<unsigned char>(znak)) != 0;
-}
 
 // Stoji na konci zaznamu nula, ktera je zatim jedinou cislici?
 bool konciUvodniNulou()
@@ -59,16 +62,32 @@ void zaznamenej(char znak)
         return;
     if (jeCislice(znak) && konciUvodniNulou())
         zaznam.text[zaznam.delka - 1] = znak;
-    else if (zaznam.delka < static_cast<int>(sizeof zaznam.text) - 1)
+    else if (zaznam.delka < MAX_ZNAKU_CISLA + 1)
         zaznam.text[zaznam.delka++] = znak;
     else
         zaznam.prilisDlouhy = true;
 }
 
+// Kazdy znak, ktery nahradni proud preda programu.
+void zaznamenejZnak(char znak)
+{
+    zaznamenej(znak);
+    posledniZnak = znak;
+}
+
+// Pri konci programu, pred poslednim zapisem proudu: kdyz se nejaky zapis
+// nepodaril, skonci program se stavem 1.
+void zkontrolujVystup()
+{
+    if (std::fflush(stdout) != 0 || chybaProudu(stdout))
+        std::_Exit(1);
+}
+
 // Bez nahradniho proudu zbyva errno, ktere musi byt pred prvnim cislem 0.
 bool pripravVstup()
 {
-    if (nahradVstup())
+    zavolejPriKonci(zkontrolujVystup);
+    if (nahradVstup(zaznamenejZnak))
         return true;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     errno = 0;
@@ -101,67 +120,43 @@ void zacniNovyZaznam()
     errno = 0;
 }
 
-// Text cisla, ktere scanf naposledy precetl, nebo nullptr, kdyz se
-// do zaznamu nevesel.
+// Text cisla, ktere scanf naposledy precetl, nebo nullptr, kdyz je delsi
+// nez MAX_ZNAKU_CISLA.
 const char *textPoslednihoCisla()
 {
     int delka = zaznam.delka - (znakVracenZpet() ? 1 : 0);
-    if (zaznam.prilisDlouhy || delka <= 0)
+    if (zaznam.prilisDlouhy || delka <= 0 || delka > MAX_ZNAKU_CISLA)
         return nullptr;
     zaznam.text[delka] = '\0';
     return zaznam.text;
 }
 
-// Vejde se cele cislo, ktere scanf precetl, do typu int?
-bool celeCisloVRozsahu()
+// Je cislo, ktere scanf precetl, cele cislo typu int? scanf "%d" si bere
+// jen desitkove cislice a zaznam nema uvodni nuly, takze pravidla celeho
+// cisla tu osmickovou ani sestnactkovou soustavu nikdy nepouziji.
+bool celeCisloPlati()
 {
     if (!vstupSeZaznamenava)
         return errno != ERANGE;
     const char *text = textPoslednihoCisla();
-    if (text == nullptr)
-        return false;  // po vynechani uvodnich nul vic nez 100 cislic
-    errno = 0;
-    long hodnota = std::strtol(text, nullptr, 10);
-    return errno != ERANGE && hodnota >= INT_MIN && hodnota <= INT_MAX;
+    int hodnota;
+    return text != nullptr && jeCeleCislo(text, &hodnota);
 }
 
-// Patri znak k desitkovemu zapisu realneho cisla?
-bool jeDesitkovy(char znak)
-{
-    return jeCislice(znak) || znak == '+' || znak == '-' || znak == '.' || znak == 'e'
-        || znak == 'E';
-}
-
-// Bylo realne cislo zapsano desitkove a vejde se do typu double?
-// Nekonecno, "nan" a sestnactkovy zapis maji v textu i jine znaky.
+// Je cislo, ktere scanf precetl, realne cislo v desitkovem zapisu, ktere
+// se vejde do typu double? Bez zaznamu nelze preteceni od podteceni
+// rozlisit: odmitne se i cislo blizke nule, ktere knihovna ohlasi jako
+// mimo rozsah.
 bool realneCisloPlati()
 {
     if (!vstupSeZaznamenava)
         return errno != ERANGE;
     const char *text = textPoslednihoCisla();
-    if (text == nullptr)
-        return false;
-    for (const char *s = text; *s != '\0'; ++s)
-        if (!jeDesitkovy(*s))
-            return false;
-    errno = 0;
-    double hodnota = std::strtod(text, nullptr);
-    return !(errno == ERANGE && std::isinf(hodnota));
+    double hodnota;
+    return text != nullptr && jeRealneCislo(text, &hodnota);
 }
 
 }  // namespace
-
-void zaznamenejZnak(char znak)
-{
-    zaznamenej(znak);
-    posledniZnak = znak;
-}
-
-void zkontrolujVystup()
-{
-    if (std::fflush(stdout) != 0 || chybaProudu(stdout))
-        std::_Exit(1);
-}
 
 void ukonciPriKonciVstupu()
 {
@@ -173,7 +168,7 @@ void ukonciPriKonciVstupu()
 
 void overCeleCislo(int pocet)
 {
-    bool plati = pocet == 1 && celeCisloVRozsahu();
+    bool plati = pocet == 1 && celeCisloPlati();
     zacniNovyZaznam();
     if (!plati)
         ohlasChybnyVstup(pocet);

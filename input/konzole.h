@@ -1,17 +1,20 @@
 // Konzole: standardni vstup a vystup kazdeho programu kurzu.
 //
 // Tento soubor (konzole.cpp a platforma.cpp) je prilinkovan ke kazdemu
-// programu a uz tim, ze je v programu, meni tri veci:
+// programu a uz tim, ze je v programu, meni dve veci; jinak program cte
+// a tiskne dal funkcemi knihovny jazyka C:
 //
 // - Standardni vstup. Kde to knihovna jazyka C umi (knihovna GNU, macOS,
-//   BSD), cte program standardni vstup pres proud, ktery pred kazdym
-//   cekanim na data vyprazdni standardni vystup; jinde se standardni
-//   vystup nedrzi v zasobniku vubec. Vyzva je tak venku driv, nez program
-//   zacne cekat na odpoved, i kdyz vystup vede do roury nebo do souboru.
+//   FreeBSD, DragonFly), cte program standardni vstup pres proud, ktery
+//   pred kazdym cekanim na data vyprazdni standardni vystup; jinde se
+//   standardni vystup nedrzi v zasobniku vubec. Vyzva je tak venku driv,
+//   nez program zacne cekat na odpoved, i kdyz vystup vede do roury nebo
+//   do souboru.
 // - Stav pri konci. Kdyz se nejaky zapis na standardni vystup nepodaril
 //   (plny disk, zavrena roura), program skonci se stavem 1, i kdyz main
-//   vratil 0 nebo program zavolal exit(0).
-// - Nic jineho: program cte a tiskne dal funkcemi knihovny jazyka C.
+//   vratil 0 nebo program zavolal exit(0). Zavrena roura ukonci program
+//   signalem SIGPIPE jako kazdy jiny program, pokud ho program nema
+//   ignorovany; tehdy zapis selze a plati stav 1.
 //
 // Program, ktery se po odmitnute odpovedi pta znovu, zavola po sve zprave:
 //
@@ -29,22 +32,22 @@
 //
 // Funkce neudela nic, kdyz scanf precetl cislo, ktere plati. Jinak vytiskne
 // "\n Chybny vstup - ocekavano cislo \n\n" a ukonci program se stavem 1;
-// na konci vstupu misto toho ohlasi konec vstupnich dat jako
-// ukonciPriKonciVstupu. Neplati:
+// na konci vstupu nebo kdyz cteni selhalo, misto toho ohlasi konec
+// vstupnich dat jako ukonciPriKonciVstupu.
 //
-// - text, ktery neni cislo (scanf vratil 0);
-// - u overCeleCislo cele cislo mimo rozsah int, at ma pred sebou
-//   jakkoli mnoho mezer a nul;
-// - u overRealneCislo nekonecno, "nan", sestnactkovy zapis a cislo, ktere
-//   se nevejde do double; cislo blizke nule, ktere se zaokrouhli na 0,
-//   plati.
+// Kde program cte pres nahradni proud (vyse), zaznamena proud text, ktery
+// si scanf vzal, a ten posoudi tataz pravidla jako u nextInt a nextDouble
+// (cislo.h): u overCeleCislo cele cislo typu int, u overRealneCislo realne
+// cislo v desitkovem zapisu, ktere se vejde do double. Neplati tedy ani
+// "1e", nekonecno, "nan" a sestnactkovy zapis; cislo blizke nule plati.
+// Zaznam ma nejvyse 127 znaku po vynechani uvodnich mezer a nul, at za
+// cislem neco stoji, nebo vstup skoncil; delsi cislo neplati.
 //
-// Rozsah a zapis cisla lze posoudit jen tam, kde program cte pres nahradni
-// proud (vyse): ten si pamatuje text, ktery si scanf vzal (nejvyse 127
-// znaku po vynechani uvodnich mezer a nul; delsi cislo neplati). Jinde zbyva
-// hlaseni knihovny errno == ERANGE, ktere nekde chybi; co pak projde,
-// uvadi tabulka platforem v README. Za cislem zustava ve vstupu vse, co
-// tam nechal scanf.
+// Bez nahradniho proudu (musl, Windows, prohlizec) zbyva jen hlaseni
+// knihovny errno == ERANGE, ktere nekde chybi a ktere neodlisi preteceni
+// od podteceni: cislo blizke nule, ktere knihovna ohlasi jako mimo rozsah,
+// se tam odmitne. Co kde projde, uvadi tabulka platforem v README.
+// Za cislem zustava ve vstupu vse, co tam nechal scanf.
 
 #ifndef KONZOLE_H
 #define KONZOLE_H

@@ -4,11 +4,17 @@
 //
 // 1. Proud standardniho vstupu, ktery pred cekanim na data vyprazdni
 //    standardni vystup a hlasi predane znaky: knihovna GNU (fopencookie)
-//    a systemy BSD a macOS (funopen). Jinde nahradVstup vrati false.
+//    a macOS, FreeBSD a DragonFly (funopen). Jinde nahradVstup vrati
+//    false, i na NetBSD a OpenBSD: tam je stdin (&__sF[0]) a nelze ho
+//    nahradit jinym proudem.
 // 2. Kontrola vystupu pri konci programu: atribut destructor prekladacu
 //    GCC a Clang, jinde destruktor staticke promenne. Obe probehnou
 //    drive, nez knihovna vyprazdni a zavre proudy. Priznak chyby proudu
 //    cte knihovna GNU bez zamykani (ferror_unlocked).
+//
+// Obe casti patri ke startu a konci kazdeho programu, ktery bench/ meri:
+// atribut destructor nic neregistruje pri startu (atexit ano) a priznak
+// chyby bez zamykani se precte bez volani funkce knihovny.
 
 #include "platforma.h"
 
@@ -16,9 +22,8 @@
 
 #if defined(__GLIBC__) && defined(_GNU_SOURCE)
 #define KONZOLE_FOPENCOOKIE 1
-#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) \
-    || defined(__OpenBSD__) || defined(__DragonFly__)
-#define KONZOLE_FUNOPEN 1
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__DragonFly__)
+#define KONZOLE_FUNOPEN 1  // stdin je tam promenna, ktera se smi prepsat
 #endif
 
 #if defined(KONZOLE_FOPENCOOKIE) || defined(KONZOLE_FUNOPEN)
@@ -36,6 +41,7 @@ struct Zasobnik {
 };
 
 Zasobnik zasobnik;
+void (*zaznamenejZnak)(char znak);
 
 // Preda jeden znak, i kdyz proud zada vic: zaznam pak odpovida presne
 // tomu, co si vzal scanf. Vrati 1, na konci vstupu 0, pri chybe -1.
@@ -83,18 +89,19 @@ FILE *otevriVstup()
 
 }  // namespace
 
-bool nahradVstup()
+bool nahradVstup(void (*zaznamenej)(char znak))
 {
     FILE *vstup = otevriVstup();
     if (vstup == nullptr)
         return false;
+    zaznamenejZnak = zaznamenej;
     stdin = vstup;
     return true;
 }
 
 #else
 
-bool nahradVstup()
+bool nahradVstup(void (*)(char znak))
 {
     return false;
 }
@@ -112,17 +119,30 @@ bool chybaProudu(std::FILE *proud)
 
 namespace {
 
+void (*kontrolaPriKonci)();
+
+void zavolejKontrolu()
+{
+    if (kontrolaPriKonci != nullptr)
+        kontrolaPriKonci();
+}
+
 #if defined(__GNUC__)
 __attribute__((destructor)) void priKonciProgramu()
 {
-    zkontrolujVystup();
+    zavolejKontrolu();
 }
 #else
-struct KontrolaVystupu {
-    ~KontrolaVystupu() { zkontrolujVystup(); }
+struct KontrolaPriKonci {
+    ~KontrolaPriKonci() { zavolejKontrolu(); }
 };
 
-KontrolaVystupu kontrolaVystupu;
+KontrolaPriKonci priKonci;
 #endif
 
 }  // namespace
+
+void zavolejPriKonci(void (*kontrola)())
+{
+    kontrolaPriKonci = kontrola;
+}

@@ -3,20 +3,17 @@
 // Cislo posuzuji pravidla konverzi "%i" a "%lf": nejprve mezery, pak
 // znamenko a cislice (u "%i" s predponou 0x nebo 0 soustava 16 nebo 8,
 // u "%lf" jen desitkovy zapis s desetinnou teckou a exponentem). Funkce
-// rodiny scanf knihovny jazyka C na tomto systemu nektere radky prijmou,
-// ackoli pravidla je odmitaji ("0x", "1e", cislo mimo rozsah typu, "inf");
-// strtol a strtod se pravidly ridi. Radek proto posoudi a cislo z nej
-// prevede jedine funkce prevedCeleCislo nebo prevedRealneCislo.
+// rodiny scanf knihovny jazyka C nektere radky prijmou, ackoli pravidla
+// je odmitaji ("0x", "1e", cislo mimo rozsah typu, "inf"). Radek proto
+// precte fgets nebo scanf jen jako text a posoudi ho pravidla v cislo.h,
+// tataz, podle kterych konzole posoudi cislo po scanf.
 
 #include "vstup.h"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "cislo.h"
 
 namespace {
 
@@ -72,56 +69,16 @@ int ctiZbytekRadku(char (&vstup)[BUF_SIZE])
     return konec - zacatek;
 }
 
-bool jeCislice(char znak)
+// Text radku delky delka bez znaku konce radku, nebo nullptr, kdyz uz
+// vstup skoncil (delka -1) nebo je v radku znak '\0'. Znak konce radku
+// se v poli prepise koncovou nulou.
+const char *textRadku(char *radek, int delka)
 {
-    return std::isdigit(static_cast<unsigned char>(znak)) != 0;
-}
-
-// Za cislem smi stat uz jen konec radku, nebo nic.
-bool jeKonecRadku(const char *s)
-{
-    return *s == '\0' || (s[0] == '\n' && s[1] == '\0');
-}
-
-// Stoji v textu delky delka prave jedno cele cislo typu int? Kdyz ano,
-// ulozi ho do *cislo; jinak *cislo nezmeni.
-bool prevedCeleCislo(const char *text, int delka, int *cislo)
-{
-    if (std::strlen(text) != static_cast<std::size_t>(delka))
-        return false;  // znak '\0' uprostred radku
-    char *konec;
-    errno = 0;
-    long hodnota = std::strtol(text, &konec, 0);
-    if (konec == text || !jeKonecRadku(konec) || errno == ERANGE
-        || hodnota < INT_MIN || hodnota > INT_MAX)
-        return false;
-    *cislo = static_cast<int>(hodnota);
-    return true;
-}
-
-// Stoji v textu delky delka prave jedno realne cislo v desitkovem zapisu,
-// ktere se vejde do typu double? Kdyz ano, ulozi ho do *cislo; jinak
-// *cislo nezmeni. Cislo prilis male pro double se zaokrouhli k nule.
-bool prevedRealneCislo(const char *text, int delka, double *cislo)
-{
-    if (std::strlen(text) != static_cast<std::size_t>(delka))
-        return false;
-    const char *s = text;
-    while (std::isspace(static_cast<unsigned char>(*s)))
-        ++s;
-    if (*s == '+' || *s == '-')
-        ++s;
-    // strtod bere i 0x..., inf a nan: zapis musi zacinat cislici nebo teckou
-    bool desitkovy = (jeCislice(s[0]) || s[0] == '.')
-        && !(s[0] == '0' && (s[1] == 'x' || s[1] == 'X'));
-    char *konec;
-    errno = 0;
-    double hodnota = std::strtod(text, &konec);
-    if (!desitkovy || konec == text || !jeKonecRadku(konec)
-        || (errno == ERANGE && std::isinf(hodnota)))
-        return false;
-    *cislo = hodnota;
-    return true;
+    if (delka < 0 || std::strlen(radek) != static_cast<std::size_t>(delka))
+        return nullptr;
+    if (delka > 0 && radek[delka - 1] == '\n')
+        radek[delka - 1] = '\0';
+    return radek;
 }
 
 }  // namespace
@@ -132,7 +89,8 @@ int nextInt(int *cislo)
     char vstup[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
+    const char *text = textRadku(vstup, delka);
+    if (text == nullptr || !jeCeleCislo(text, cislo))
         return FALSE;
     return TRUE;
 }
@@ -143,7 +101,8 @@ int nextDouble(double *cislo)
     char vstup[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !prevedRealneCislo(vstup, delka, cislo))
+    const char *text = textRadku(vstup, delka);
+    if (text == nullptr || !jeRealneCislo(text, cislo))
         return FALSE;
     return TRUE;
 }
@@ -154,7 +113,8 @@ int nextInt1(int *cislo)
     char vstup[BUF_SIZE];
 
     int delka = ctiZbytekRadku(vstup);
-    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
+    const char *text = textRadku(vstup, delka);
+    if (text == nullptr || !jeCeleCislo(text, cislo))
         return FALSE;
     return TRUE;
 }
@@ -165,7 +125,8 @@ int nextDouble1(double *cislo)
     char vstup[BUF_SIZE];
 
     int delka = ctiZbytekRadku(vstup);
-    if (delka < 0 || !prevedRealneCislo(vstup, delka, cislo))
+    const char *text = textRadku(vstup, delka);
+    if (text == nullptr || !jeRealneCislo(text, cislo))
         return FALSE;
     return TRUE;
 }

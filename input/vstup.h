@@ -3,7 +3,10 @@
 // Kazda funkce vraci TRUE (1), kdyz se cteni povedlo, jinak FALSE (0).
 // Nic netisknou a nic si nepamatuji: vyzvu tiskne volajici pred volanim
 // a po FALSE tiskne svou zpravu a rozhodne, zda se zepta znovu, nebo
-// skonci. Na konci vstupu vraci FALSE kazda z nich a nic neprecte.
+// skonci. Na konci vstupu, nebo kdyz cteni selhalo, vraci FALSE kazda
+// z nich a nic neprecte.
+//
+// Co je cele a co realne cislo, rikaji pravidla v cislo.h:
 //
 // Cele cislo: bile znaky, nepovinne znamenko + nebo -, pak cislice:
 // s predponou 0x nebo 0X sestnactkove, s uvodni 0 osmickove, jinak
@@ -14,7 +17,8 @@
 // s nepovinnou desetinnou teckou a nepovinny exponent (e nebo E,
 // nepovinne znamenko, cislice). Odmita se desetinna carka, "1e" bez
 // cislic exponentu, zapis 0x..., inf, nan a cislo, ktere se do double
-// nevejde; cislo prilis blizke nule se zaokrouhli k nule.
+// nevejde. Cislo blizke nule se prijme s hodnotou, kterou mu da strtod:
+// 1e-310 jako 1e-310, 1e-400 jako 0.
 
 #ifndef VSTUP_H
 #define VSTUP_H
