@@ -8,6 +8,7 @@
 namespace {
 
 const std::string kProbe = SCANF_PROBE;
+const std::string kLongest = "1" + std::string(126, '0');  // 1e126 in 127 digits
 using course::kNotANumber;
 using course::kInputEnded;
 
@@ -36,6 +37,18 @@ const course::DialogueCase kCases[] = {
     probe("EmptyInput", "", "n = " + kInputEnded, 1),
     probe("InputEndsAfterANumber", "5", "n = [5]\nn = " + kInputEnded, 1),
     probe("InputEndsBeforeTheRealNumber", "0\n  \n", "n = [0]\nx = " + kInputEnded, 1),
+    probe("RealWithCapitalExponent", "0\n5E-1\n", "n = [0]\nx = [0.5]\n", 0),
+    probe("RealBelowTheSmallestDouble", "0\n1e-400\n", "n = [0]\nx = [0]\n", 0),
+    probe("SubnormalReal", "0\n1e-310\n", "n = [0]\nx = [1e-310]\n", 0),
+    probe("ExponentWithoutDigits", "0\n1e\n", "n = [0]\nx = " + kNotANumber, 1),
+    probe("ExponentSignWithoutDigits", "0\n2e+\n", "n = [0]\nx = " + kNotANumber, 1),
+    // The record holds a number of 127 characters (after leading zeros),
+    // whether a line feed follows it or the input ends.
+    probe("RealAtTheRecordLimit", "0\n" + kLongest + "\n", "n = [0]\nx = [1e+126]\n", 0),
+    probe("RealAtTheRecordLimitEndingTheInput", "0\n" + kLongest, "n = [0]\nx = [1e+126]\n", 0),
+    probe("RealOverTheRecordLimit", "0\n" + kLongest + "0\n", "n = [0]\nx = " + kNotANumber, 1),
+    probe("RealOverTheRecordLimitEndingTheInput", "0\n" + kLongest + "0",
+          "n = [0]\nx = " + kNotANumber, 1),
 };
 
 INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),

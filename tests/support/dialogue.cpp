@@ -24,10 +24,14 @@ bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");
     const std::string platform = name != nullptr ? name : "glibc";
+    // musl reports no range error for a whole number below 2^64, and one
+    // for a real number that underflows; Windows' msvcrt none for reals.
     if (platform == "musl")
-        return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation;
+        return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation
+               && guard != Guard::ScanfRealNearZero;
     if (platform == "windows")
-        return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation;
+        return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation
+               && guard != Guard::ScanfRealExponent;
     return true;
 }
 

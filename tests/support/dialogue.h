@@ -29,12 +29,16 @@ inline const std::string kNotANumber = "\n Chybny vstup - ocekavano cislo \n\n";
 inline const std::string kInputEnded = "\n Konec vstupnich dat \n\n";
 
 // What a case needs beyond the dialogue itself: a check after scanf that
-// only some C libraries make possible (the README's platform table).
+// only some C libraries make possible (the README's platform table). A
+// case that every platform can check needs none: a whole number beyond
+// 2^64, for example, is refused everywhere.
 enum class Guard {
     None,
-    ScanfIntRange,     // a whole number outside int is refused
-    ScanfRealRange,    // a real number beyond double is refused
-    ScanfRealNotation  // infinity, not-a-number and hexadecimal are refused
+    ScanfIntRange,      // a whole number outside int (but within 64 bits) is refused
+    ScanfRealRange,     // a real number beyond double is refused
+    ScanfRealNotation,  // infinity, not-a-number and hexadecimal are refused
+    ScanfRealExponent,  // an exponent without digits ("1e") is refused
+    ScanfRealNearZero   // a real number that underflows double (1e-400) is taken
 };
 
 struct DialogueCase {

@@ -185,6 +185,8 @@ const Run kScanfRuns[] = {
      [](Transcript t) { return t.shows(1).notANumber(); }, 1},
     {"ChoiceBeyondIntEndsWithStatus1", "1\n4294967297\n",
      [](Transcript t) { return t.shows(1).notANumber(); }, 1, course::Guard::ScanfIntRange},
+    {"ChoiceBeyond64BitsEndsWithStatus1", "1\n18446744073709551617\n",
+     [](Transcript t) { return t.shows(1).notANumber(); }, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(ScanfVersions, Dialogue,
