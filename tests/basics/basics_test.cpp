@@ -77,8 +77,10 @@ const LegsCase kLegsCases[] = {
     {"HexadecimalRefused", "0x10\n4\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
     {"BeyondLongDoubleRefused", "3\n1e5000\n", kNotANumber, 1, course::Guard::ScanfRealRange},
     {"CapitalExponent", "5E-1\n12E-1\n", hypotenuseLines(" 1.30", "1.300000"), 0},
-    {"UnderflowToZeroTaken", "1e-400\n1\n", hypotenuseLines(" 1.00", "1.000000"), 0},
-    {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1},
+    {"UnderflowToZeroTaken", "1e-400\n1\n", hypotenuseLines(" 1.00", "1.000000"), 0,
+     course::Guard::ScanfRealNearZero},
+    {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1,
+     course::Guard::ScanfRealExponent},
     // The hypotenuse, 1.41e200, would fit, but the squares do not.
     {"SquaresBeyondDouble", "1e200\n1e200\n", kBeyondDouble, 1},
 };
@@ -105,6 +107,13 @@ std::vector<course::DialogueCase> hypotenuseCases()
                      kRightanglewide.start
                          + hypotenuseLines("1414213562373.09", "1414213562373.094971"),
                      0});
+    // -1e999 is a long double but beyond double. Where the check after scanf
+    // sees the text (as it must to refuse "inf"), it refuses every real beyond
+    // double; elsewhere the leg is taken and the sum is beyond the double sqrt.
+    const bool checkSeesTheText = course::platformHas(course::Guard::ScanfRealNotation);
+    cases.push_back({"rightanglewide_LegBeyondDouble", "rightanglewide", "-1e999\n1\n",
+                     kRightanglewide.start + (checkSeesTheText ? kNotANumber : kBeyondDouble),
+                     1});
     return cases;
 }
 
@@ -138,8 +147,9 @@ const course::DialogueCase kCircumference[] = {
      course::Guard::ScanfRealRange},
     {"CapitalExponent", "circumference", "5E-1\n", circumference(" 3.14", "3.141600"), 0},
     {"UnderflowToZeroTaken", "circumference", "1e-400\n", circumference(" 0.00", "0.000000"),
-     0},
-    {"ExponentWithoutDigitsRefused", "circumference", "1e\n", kCircleStart + kNotANumber, 1},
+     0, course::Guard::ScanfRealNearZero},
+    {"ExponentWithoutDigitsRefused", "circumference", "1e\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealExponent},
     {"CircumferenceBeyondDouble", "circumference", "1e308\n", kCircleStart + kBeyondDouble, 1},
     {"NegativeCircumferenceBeyondDouble", "circumference", "-1e308\n",
      kCircleStart + kBeyondDouble, 1},
