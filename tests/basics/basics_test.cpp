@@ -81,8 +81,8 @@ const LegsCase kLegsCases[] = {
      course::Guard::ScanfRealNearZero},
     {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1,
      course::Guard::ScanfRealExponent},
-    // The hypotenuse, 1.41e200, would fit, but the squares do not.
-    {"SquaresBeyondDouble", "1e200\n1e200\n", kBeyondDouble, 1},
+    // The hypotenuse, 1.41e200, would fit in double, but the sum of the squares does not.
+    {"SumOfSquaresBeyondDouble", "1e200\n1e200\n", kBeyondDouble, 1},
 };
 
 struct LegsProgram {

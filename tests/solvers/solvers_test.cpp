@@ -27,10 +27,10 @@ const Solver kSolvers[] = {
 };
 
 const std::string kNotANumber = "\n Chyba - zadany udaj neni cislo\n\n";
-const std::string kOutOfRange = " Chyba - vypocet presahuje rozsah typu double\n\n";
+const std::string kBeyondDouble = " Chyba - vypocet presahuje rozsah typu double\n\n";
 
 // What follows the request; the solver's own texts stand in as markers.
-enum class Ends { Roots, AIsZero, NotANumber, OutOfRange };
+enum class Ends { Roots, AIsZero, NotANumber, BeyondDouble };
 
 struct SolverCase {
     std::string name;
@@ -60,8 +60,8 @@ course::DialogueCase forSolver(const Solver& solver, const SolverCase& c)
         output += kNotANumber;
         status = 1;
         break;
-    case Ends::OutOfRange:
-        output += "\n" + kOutOfRange;
+    case Ends::BeyondDouble:
+        output += "\n" + kBeyondDouble;
         status = 1;
         break;
     }
@@ -92,14 +92,14 @@ const SolverCase kCases[] = {
     {"EmptyInput", "", Ends::NotANumber, "", ""},
 
     // The roots fit, about -1e-200 and -1e200, but b*b does not.
-    {"DiscriminantOverflows", "1\n1e200\n1\n", Ends::OutOfRange, "", ""},
-    {"DiscriminantIsNotANumber", "1e300\n1e300\n1e300\n", Ends::OutOfRange, "", ""},
+    {"DiscriminantOverflows", "1\n1e200\n1\n", Ends::BeyondDouble, "", ""},
+    {"DiscriminantIsNotANumber", "1e300\n1e300\n1e300\n", Ends::BeyondDouble, "", ""},
     // The roots are j1 and -j1, but 4*a*c does not fit.
-    {"NegativeDiscriminantOverflows", "1e300\n0\n1e300\n", Ends::OutOfRange, "", ""},
+    {"NegativeDiscriminantOverflows", "1e300\n0\n1e300\n", Ends::BeyondDouble, "", ""},
     // Only one root overflows: root 2 here, root 1 in the next case.
-    {"QuotientOverflows", "1e-300\n1e10\n0\n", Ends::OutOfRange, "", ""},
-    {"OnlyRoot1Overflows", "1e-300\n-1e10\n0\n", Ends::OutOfRange, "", ""},
-    {"ImaginaryPartOverflows", "1e-320\n0\n1e300\n", Ends::OutOfRange, "", ""},
+    {"QuotientOverflows", "1e-300\n1e10\n0\n", Ends::BeyondDouble, "", ""},
+    {"OnlyRoot1Overflows", "1e-300\n-1e10\n0\n", Ends::BeyondDouble, "", ""},
+    {"ImaginaryPartOverflows", "1e-320\n0\n1e300\n", Ends::BeyondDouble, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue,
