@@ -52,6 +52,11 @@ std::string hypotenuseLines(const std::string& twoDecimals, const std::string& s
     return "Delka prepony = " + twoDecimals + " \n\nDelka prepony = " + sixDecimals + " \n\n";
 }
 
+// 2 to the 511th, in full: its square, 2 to the 1022nd, still fits in double.
+const std::string k2To511 =
+    "6703903964971298549787012499102923063739682910296196688861780721860882015036773488400937"
+    "149083451713845015929093243025426876941405973284973216824503042048";
+
 // What follows the request for the legs, the same in both programs.
 struct LegsCase {
     std::string name;
@@ -81,6 +86,9 @@ const LegsCase kLegsCases[] = {
      course::Guard::ScanfRealNearZero},
     {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1,
      course::Guard::ScanfRealExponent},
+    {"ZeroLegs", "0\n0\n", hypotenuseLines(" 0.00", "0.000000"), 0},
+    {"LargestSquareThatFits", "0\n6.703903964971299e153\n",
+     hypotenuseLines(k2To511 + ".00", k2To511 + ".000000"), 0},
     // The hypotenuse, 1.41e200, would fit in double, but the sum of the squares does not.
     {"SumOfSquaresBeyondDouble", "1e200\n1e200\n", kBeyondDouble, 1},
 };
@@ -150,6 +158,7 @@ const course::DialogueCase kCircumference[] = {
      0, course::Guard::ScanfRealNearZero},
     {"ExponentWithoutDigitsRefused", "circumference", "1e\n", kCircleStart + kNotANumber, 1,
      course::Guard::ScanfRealExponent},
+    {"ZeroRadius", "circumference", "0\n", circumference(" 0.00", "0.000000"), 0},
     {"CircumferenceBeyondDouble", "circumference", "1e308\n", kCircleStart + kBeyondDouble, 1},
     {"NegativeCircumferenceBeyondDouble", "circumference", "-1e308\n",
      kCircleStart + kBeyondDouble, 1},
