@@ -115,9 +115,10 @@ std::vector<course::DialogueCase> hypotenuseCases()
                      kRightanglewide.start
                          + hypotenuseLines("1414213562373.09", "1414213562373.094971"),
                      0});
-    // -1e999 is a long double but beyond double. Where the check after scanf
-    // sees the text (as it must to refuse "inf"), it refuses every real beyond
-    // double; elsewhere the leg is taken and the sum is beyond the double sqrt.
+    // -1e999 is beyond double, but a long double wherever that is wider. Where
+    // the check after scanf sees the text (as it must to refuse "inf"), it
+    // refuses every real beyond double; elsewhere (musl, MinGW) the leg is
+    // taken and the sum is beyond the double sqrt.
     const bool checkSeesTheText = course::platformHas(course::Guard::ScanfRealNotation);
     cases.push_back({"rightanglewide_LegBeyondDouble", "rightanglewide", "-1e999\n1\n",
                      kRightanglewide.start + (checkSeesTheText ? kNotANumber : kBeyondDouble),
