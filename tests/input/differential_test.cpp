@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "program_runner.h"
 #include "reference.h"
+#include "standard_input.h"
 #include "vstup.h"
 
 namespace {
@@ -52,17 +49,6 @@ std::vector<std::string> generateLines(unsigned seedValue)
     return lines;
 }
 
-void feedStdin(const std::vector<std::string>& lines)
-{
-    const std::string path = testing::TempDir() + "differential_" + std::to_string(getpid());
-    std::ofstream file(path, std::ios::binary);
-    for (const std::string& line : lines)
-        file << line;
-    file.close();
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-    std::remove(path.c_str());
-}
-
 // Feeds the generated lines to the routine, one call a line, and compares
 // each verdict and value with the reference.
 template <typename T>
@@ -70,7 +56,10 @@ void expectAgreement(int (*routine)(T*), std::optional<T> (*referenceOf)(std::st
                      unsigned seedValue)
 {
     const auto lines = generateLines(seedValue);
-    feedStdin(lines);
+    std::string input;
+    for (const std::string& line : lines)
+        input += line;
+    feedStdin(input);
     int accepted = 0;
     for (const std::string& line : lines) {
         const auto expected = referenceOf(line);

@@ -1,11 +1,11 @@
-// Nezavisly popis radku, ktere nextInt a nextDouble prijmou: prave jedno
-// cislo (cele v soustave 10, 8 nebo 16, realne v desitkovem zapisu), ktere
-// se vejde do sveho typu, a za nim nic nez konec radku. Cele cislo cte
-// primo podle pravidel konverze "%i", realne cislo vycisli strtod.
+// An independent account of the lines that nextInt and nextDouble take:
+// exactly one number (whole in base 10, 8 or 16, real in decimal notation)
+// that fits its type, and nothing after it but the line feed. Both are
+// judged character by character from the rules of the conversions "%i"
+// and "%lf"; strtod only gives the value of a real number found valid.
 #pragma once
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +25,7 @@ inline std::optional<std::string> textOf(std::string_view line)
     return std::string(line);
 }
 
-// Hodnota cislice v soustave base, nebo -1, kdyz k ni nepatri.
+// The value of the digit in base, or -1 when it is none of that base.
 inline int digitValue(char c, int base)
 {
     int value = -1;
@@ -38,8 +38,8 @@ inline int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
-// Bile znaky, znamenko, predpona 0x nebo 0X pro soustavu 16, nula na
-// zacatku pro soustavu 8, jinak desitkova; pak uz jen cislice soustavy.
+// White space, a sign, the prefix 0x or 0X for base 16, a leading zero for
+// base 8, else base 10; then only digits of that base.
 inline std::optional<int> wholeNumber(std::string_view line)
 {
     const auto text = textOf(line);
@@ -53,7 +53,7 @@ inline std::optional<int> wholeNumber(std::string_view line)
         s.remove_prefix(1);
     int base = 10;
     if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;  // samotne "0x" je osmickova 0 a za ni x: odmitne se i tak
+        base = 16;  // "0x" alone is the octal 0 and an x: refused either way
         s.remove_prefix(2);
     } else if (!s.empty() && s[0] == '0') {
         base = 8;
@@ -73,26 +73,48 @@ inline std::optional<int> wholeNumber(std::string_view line)
     return static_cast<int>(negative ? -value : value);
 }
 
+// The decimal digits at the start of s, taken off it; how many there were.
+inline std::size_t takeDigits(std::string_view& s)
+{
+    std::size_t count = 0;
+    while (count < s.size() && s[count] >= '0' && s[count] <= '9')
+        ++count;
+    s.remove_prefix(count);
+    return count;
+}
+
+// White space, a sign, digits with an optional point (a digit on at least
+// one side of it), an optional exponent: e or E, a sign, at least one digit.
+// Nothing else: no infinity, not-a-number or hexadecimal notation. A value
+// beyond the largest double is out of range; one near zero is not.
 inline std::optional<double> realNumber(std::string_view line)
 {
     const auto text = textOf(line);
     if (!text)
         return std::nullopt;
-    // Decimal notation only: after blanks and a sign, a digit or a point
-    // and a digit, and no hexadecimal prefix.
     std::string_view s(*text);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     if (!s.empty() && (s.front() == '+' || s.front() == '-'))
         s.remove_prefix(1);
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const bool starts = !s.empty() && (digit(s[0]) || (s[0] == '.' && s.size() > 1 && digit(s[1])));
-    if (!starts || (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')))
+    std::size_t digits = takeDigits(s);
+    if (!s.empty() && s.front() == '.') {
+        s.remove_prefix(1);
+        digits += takeDigits(s);
+    }
+    if (digits == 0)
         return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text->c_str(), &end);
-    if (*end != '\0' || (errno == ERANGE && std::isinf(value)))
+    if (!s.empty() && (s.front() == 'e' || s.front() == 'E')) {
+        s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+            s.remove_prefix(1);
+        if (takeDigits(s) == 0)
+            return std::nullopt;
+    }
+    if (!s.empty())
+        return std::nullopt;
+    const double value = std::strtod(text->c_str(), nullptr);
+    if (std::isinf(value))
         return std::nullopt;
     return value;
 }

@@ -2,30 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <tuple>
 
-#include <unistd.h>
-
 #include "program_runner.h"
+#include "standard_input.h"
 #include "vstup.h"
 
 namespace {
-
-// Replaces standard input with a file that holds the given text. The file
-// is this process's own (tests may run side by side) and is gone once read.
-void feedStdin(std::string_view text)
-{
-    const std::string path = testing::TempDir() + "vstup_test_" + std::to_string(getpid());
-    std::ofstream(path, std::ios::binary) << text;
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr) << "cannot reopen stdin";
-    std::remove(path.c_str());
-}
 
 // What is left of standard input after a read.
 std::string restOfStdin()
@@ -38,6 +25,7 @@ std::string restOfStdin()
 
 template <typename T>
 struct LineCase {
+    std::string name;  // what the row shows: letters and digits
     std::string line;  // the whole standard input
     bool accepted;
     T value;           // the number read, when accepted
@@ -55,68 +43,73 @@ using DoubleCase = LineCase<double>;
 // Each line is the whole input, so the line routines and the stream
 // routines must give the same verdict.
 const IntCase kIntLines[] = {
-    {"42\n", true, 42},
-    {"   42\n", true, 42},
-    {"\t42\n", true, 42},
-    {"42", true, 42},  // the last line needs no line feed
-    {"42 \n", false, 0},
-    {"\n", false, 0},
-    {"   \n", false, 0},
-    {"", false, 0},
-    {"abc\n", false, 0},
-    {"12 13\n", false, 0},
-    {"3.5\n", false, 0},
-    {"0x1F\n", true, 31},
-    {"0X1f\n", true, 31},
-    {"010\n", true, 8},
-    {"-0x10\n", true, -16},
-    {"+7\n", true, 7},
-    {"-0\n", true, 0},
-    {"08\n", false, 0},
-    {"- 5\n", false, 0},
-    {"0x\n", false, 0},
-    {"0xg\n", false, 0},
-    {"2147483647\n", true, 2147483647},
-    {"-2147483648\n", true, -2147483647 - 1},
-    {"0x7fffffff\n", true, 2147483647},
-    {"2147483648\n", false, 0},
-    {"-2147483649\n", false, 0},
-    {"0x80000000\n", false, 0},
-    {"99999999999999999999999\n", false, 0},
-    {std::string("42\0abc\n", 7), false, 0},
-    {std::string("42\0\n", 4), false, 0},
+    {"Plain", "42\n", true, 42},
+    {"BlanksBefore", "   42\n", true, 42},
+    {"TabBefore", "\t42\n", true, 42},
+    {"LastLineWithoutLineFeed", "42", true, 42},
+    {"BlankAfter", "42 \n", false, 0},
+    {"EmptyLine", "\n", false, 0},
+    {"BlanksOnly", "   \n", false, 0},
+    {"NoInput", "", false, 0},
+    {"Letters", "abc\n", false, 0},
+    {"TwoNumbers", "12 13\n", false, 0},
+    {"Fraction", "3.5\n", false, 0},
+    {"Hex", "0x1F\n", true, 31},
+    {"HexWithCapitalPrefix", "0X1f\n", true, 31},
+    {"Octal", "010\n", true, 8},
+    {"NegativeHex", "-0x10\n", true, -16},
+    {"PlusSign", "+7\n", true, 7},
+    {"MinusZero", "-0\n", true, 0},
+    {"OctalWithDigitEight", "08\n", false, 0},
+    {"SignApartFromTheDigits", "- 5\n", false, 0},
+    {"SignOnly", "-\n", false, 0},
+    {"HexPrefixWithoutDigits", "0x\n", false, 0},
+    {"HexPrefixEndingTheInput", "0x", false, 0},
+    {"HexPrefixBeforeANonHexDigit", "0xg\n", false, 0},
+    {"LargestInt", "2147483647\n", true, 2147483647},
+    {"SmallestInt", "-2147483648\n", true, -2147483647 - 1},
+    {"LargestIntInHex", "0x7fffffff\n", true, 2147483647},
+    {"AboveInt", "2147483648\n", false, 0},
+    {"BelowInt", "-2147483649\n", false, 0},
+    {"AboveIntInHex", "0x80000000\n", false, 0},
+    {"FarAboveInt", "99999999999999999999999\n", false, 0},
+    {"ZeroByteAfterTheNumber", std::string("42\0abc\n", 7), false, 0},
+    {"ZeroByteBeforeTheLineFeed", std::string("42\0\n", 4), false, 0},
 };
 
 const DoubleCase kDoubleLines[] = {
-    {"3.5\n", true, 3.5},
-    {"  2.5\n", true, 2.5},
-    {"5\n", true, 5.0},
-    {"5.\n", true, 5.0},
-    {"-.5\n", true, -0.5},
-    {"1e3\n", true, 1000.0},
-    {"1E-2\n", true, 0.01},
-    {"+2.5e+1\n", true, 25.0},
-    {"-0\n", true, -0.0},
-    {"1e-400\n", true, 0.0},  // too small: rounds to zero as %lf does
-    {"1.5", true, 1.5},
-    {"3,14\n", false, 0},
-    {"2.5 \n", false, 0},
-    {".\n", false, 0},
-    {"-\n", false, 0},
-    {"\n", false, 0},
-    {"", false, 0},
-    {"1e\n", false, 0},
-    {"1e+\n", false, 0},
-    {"e5\n", false, 0},
-    {"1 2\n", false, 0},
-    {"0x1p3\n", false, 0},
-    {"0x10\n", false, 0},
-    {"inf\n", false, 0},
-    {"-infinity\n", false, 0},
-    {"nan\n", false, 0},
-    {"1e400\n", false, 0},
-    {"-1e400\n", false, 0},
-    {std::string("2.5\0x\n", 6), false, 0},
+    {"Fraction", "3.5\n", true, 3.5},
+    {"BlanksBefore", "  2.5\n", true, 2.5},
+    {"WholeNumber", "5\n", true, 5.0},
+    {"PointWithoutFraction", "5.\n", true, 5.0},
+    {"FractionWithoutWholePart", "-.5\n", true, -0.5},
+    {"Exponent", "1e3\n", true, 1000.0},
+    {"CapitalExponentWithSign", "1E-2\n", true, 0.01},
+    {"SignsEverywhere", "+2.5e+1\n", true, 25.0},
+    {"MinusZero", "-0\n", true, -0.0},
+    {"LargestDouble", "1.7976931348623157e308\n", true, DBL_MAX},
+    {"SubnormalKept", "1e-310\n", true, 1e-310},
+    {"BelowTheSmallestDoubleIsZero", "1e-400\n", true, 0.0},
+    {"LastLineWithoutLineFeed", "1.5", true, 1.5},
+    {"DecimalComma", "3,14\n", false, 0},
+    {"BlankAfter", "2.5 \n", false, 0},
+    {"PointOnly", ".\n", false, 0},
+    {"SignOnly", "-\n", false, 0},
+    {"EmptyLine", "\n", false, 0},
+    {"NoInput", "", false, 0},
+    {"ExponentWithoutDigits", "1e\n", false, 0},
+    {"ExponentSignWithoutDigits", "1e+\n", false, 0},
+    {"ExponentWithoutANumber", "e5\n", false, 0},
+    {"TwoNumbers", "1 2\n", false, 0},
+    {"HexReal", "0x1p3\n", false, 0},
+    {"Hex", "0x10\n", false, 0},
+    {"Infinity", "inf\n", false, 0},
+    {"NegativeInfinityInFull", "-infinity\n", false, 0},
+    {"NotANumber", "nan\n", false, 0},
+    {"AboveDouble", "1.8e308\n", false, 0},
+    {"FarAboveDouble", "1e400\n", false, 0},
+    {"FarBelowDouble", "-1e400\n", false, 0},
+    {"ZeroByteAfterTheNumber", std::string("2.5\0x\n", 6), false, 0},
 };
 
 using IntRoutine = int (*)(int*);
@@ -154,6 +147,7 @@ TEST_P(IntLine, JudgesTheLine)
     } else {
         EXPECT_EQ(result, 0) << routine.name << " accepted " << course::escaped(c.line)
                              << " as " << value;
+        EXPECT_EQ(value, -12345) << routine.name << " changed the number it refused";
     }
 }
 
@@ -170,15 +164,15 @@ TEST_P(DoubleLine, JudgesTheLine)
     } else {
         EXPECT_EQ(result, 0) << routine.name << " accepted " << course::escaped(c.line)
                              << " as " << value;
+        EXPECT_EQ(value, -12345.0) << routine.name << " changed the number it refused";
     }
 }
 
-// Names such as nextInt1_line7: the routine and the row of its table.
-template <std::size_t Rows, typename Param>
+// Names such as nextInt1_HexPrefixWithoutDigits: the routine and the row.
+template <typename Param>
 std::string lineCaseName(const testing::TestParamInfo<Param>& param)
 {
-    return std::string(std::get<0>(param.param).name) + "_line"
-        + std::to_string(param.index % Rows);
+    return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,14 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(IntRoutineCase{"nextInt", nextInt},
                                      IntRoutineCase{"nextInt1", nextInt1}),
                      testing::ValuesIn(kIntLines)),
-    (lineCaseName<std::size(kIntLines), IntLine::ParamType>));
+    lineCaseName<IntLine::ParamType>);
 
 INSTANTIATE_TEST_SUITE_P(
     Routines, DoubleLine,
     testing::Combine(testing::Values(DoubleRoutineCase{"nextDouble", nextDouble},
                                      DoubleRoutineCase{"nextDouble1", nextDouble1}),
                      testing::ValuesIn(kDoubleLines)),
-    (lineCaseName<std::size(kDoubleLines), DoubleLine::ParamType>));
+    lineCaseName<DoubleLine::ParamType>);
 
 // What the routines leave in the stream for the next read.
 
@@ -283,8 +277,8 @@ TEST(StreamRoutines, DropALineLongerThanTheDiscardBuffer)
     EXPECT_EQ(d, -1.0);
 }
 
-// Za uvodnimi mezerami se vejde zbytek radku o 79 znacich; nuly na
-// zacatku cislo nezmeni, jen ho prodlouzi.
+// After the leading blanks, a rest of 79 characters fits; zeros before
+// the number do not change it, they only make it longer.
 TEST(StreamRoutines, TakeA79CharacterRestAfterTheBlanks)
 {
     const std::string blanks(10, ' ');
@@ -338,18 +332,21 @@ TEST(NextLine, TakesALineThatFillsTheBufferExactly)
     EXPECT_STREQ(text, "b");
 }
 
+// After a refusal the text is empty: nothing of the refused line is left.
 TEST(NextLine, RefusesALineTooLongForTheBufferAndSkipsAllOfIt)
 {
     for (std::size_t length : {80u, 81u, 500u}) {
         feedStdin(std::string(length, 'a') + "\nb\n");
         char text[80];
         EXPECT_EQ(nextLine(text), 0) << "line of " << length;
+        EXPECT_STREQ(text, "") << "after the refused line of " << length;
         ASSERT_EQ(nextLine(text), 1) << "after the line of " << length;
         EXPECT_STREQ(text, "b");
     }
     feedStdin("abcdefgh");
     char small[8];
     EXPECT_EQ(nextLine(small), 0) << "7 characters fit in 8, 8 do not";
+    EXPECT_STREQ(small, "");
 }
 
 TEST(NextLine, RefusesALineWithAZeroCharacter)
@@ -357,6 +354,7 @@ TEST(NextLine, RefusesALineWithAZeroCharacter)
     feedStdin(std::string("ab\0cd\nb\n", 8));
     char text[80];
     EXPECT_EQ(nextLine(text), 0);
+    EXPECT_STREQ(text, "");
     ASSERT_EQ(nextLine(text), 1);
     EXPECT_STREQ(text, "b");
 }

@@ -1,7 +1,12 @@
 // Reads checked with overCeleCislo and overRealneCislo, in a test program
-// that reads whole numbers until 0 and then one real number.
+// that reads whole numbers until 0 and then one real number; a read that
+// a signal interrupts, and reads that fail, in test programs and lessons.
 
 #include <string>
+#include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "dialogue.h"
 
@@ -53,5 +58,66 @@ const course::DialogueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
+
+// A read interrupted by a signal (EINTR) is tried again: the answer sent
+// after the signal has arrived is read, and the program ends normally.
+TEST(InterruptedRead, IsTriedAgain)
+{
+    if (course::onlyNative(INTERRUPTED_PROBE))
+        GTEST_SKIP() << "the probe is a test build of this platform only";
+    const course::InteractiveResult result =
+        course::runInteractive(INTERRUPTED_PROBE, {{"!", "5\n"}});
+    ASSERT_EQ(result.promptsSeen, 1u) << "no signal arrived; output "
+                                      << course::escaped(result.run.out);
+    EXPECT_TRUE(result.run.out.ends_with("[5]\n")) << course::escaped(result.run.out);
+    EXPECT_EQ(result.run.exitStatus, 0) << course::describeEnd(result.run);
+}
+
+// A read that fails ends the dialogue as the end of input does, in a
+// program that reads with scanf and in one that reads through nextInt.
+struct FailingRead {
+    std::string program;
+    std::string output;
+};
+
+const FailingRead kFailingReads[] = {
+    {"addpair", "=== C02b ===\n\nZadejte dve cela cisla\nx = " + kInputEnded},
+    {"inputguard", " === C04c ===\n\n scanf() s osetrenim chybnych vstupnich dat\n\n"
+                   " Zadejte cele cislo (0=konec) n = \n Neni cele cislo \n\n"
+                       + kInputEnded},
+};
+
+void PrintTo(const FailingRead& c, std::ostream* os) { *os << c.program; }
+
+enum class Failure { InputClosed, InputIsAFolder };
+
+class FailedRead : public testing::TestWithParam<std::tuple<FailingRead, Failure>> {};
+
+TEST_P(FailedRead, EndsAsTheInputEnds)
+{
+    const auto& [c, failure] = GetParam();
+    course::Streams streams;
+    if (failure == Failure::InputClosed)
+        streams.inputClosed = true;
+    else
+        streams.in = open(".", O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(streams.inputClosed || streams.in >= 0);
+    const course::RunResult run = course::runProgramWith(streams, c.program, "");
+    if (streams.in >= 0)
+        close(streams.in);
+    EXPECT_EQ(run.out, c.output) << c.program << ' ' << course::describeEnd(run);
+    EXPECT_EQ(run.exitStatus, 1) << c.program << ' ' << course::describeEnd(run);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FailedRead,
+    testing::Combine(testing::ValuesIn(kFailingReads),
+                     testing::Values(Failure::InputClosed, Failure::InputIsAFolder)),
+    [](const testing::TestParamInfo<FailedRead::ParamType>& param) {
+        return std::get<0>(param.param).program
+               + (std::get<1>(param.param) == Failure::InputClosed ? "_InputClosed"
+                                                                   : "_InputIsAFolder");
+    });
 
 }  // namespace

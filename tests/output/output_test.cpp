@@ -1,19 +1,19 @@
 // Output that cannot be written: on a full device or into a closed pipe no
-// program may end with status 0, as if all had gone well.
+// program may end with status 0, as if all had gone well. Every program is
+// started through the runner, so these run against every build.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "program_runner.h"
@@ -68,7 +68,8 @@ TEST_P(FailedOutput, TheShortDialogueEndsWithStatus0)
 TEST_P(FailedOutput, AFullDeviceEndsWithAnotherStatus)
 {
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(full, 0);
+    if (full < 0)
+        GTEST_SKIP() << "this system has no /dev/full";
     const course::RunResult run = course::runProgramInto(full, GetParam(), input);
     close(full);
     EXPECT_FALSE(run.timedOut) << GetParam() << ' ' << course::describeEnd(run);
@@ -76,26 +77,44 @@ TEST_P(FailedOutput, AFullDeviceEndsWithAnotherStatus)
     EXPECT_EQ(run.err, "");
 }
 
-TEST_P(FailedOutput, AClosedPipeEndsWithAnotherStatus)
+// With SIGPIPE ignored, a write into a closed pipe fails with EPIPE, and
+// only the program's own check can end it with status 1. (With the default
+// SIGPIPE the signal ends it, like any program.)
+TEST_P(FailedOutput, AClosedPipeEndsWithStatus1)
 {
     int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
     close(ends[0]);
-    const course::RunResult run = course::runProgramInto(ends[1], GetParam(), input);
+    const course::RunResult run =
+        course::runProgramWith({.out = ends[1], .ignoreSigpipe = true}, GetParam(), input);
     close(ends[1]);
     EXPECT_FALSE(run.timedOut) << GetParam() << ' ' << course::describeEnd(run);
-    EXPECT_TRUE(!run.timedOut && run.exitStatus != 0) << GetParam() << ' ' << course::describeEnd(run);
+    EXPECT_EQ(run.exitStatus, 1) << GetParam() << ' ' << course::describeEnd(run);
+    EXPECT_EQ(run.err, "");
 }
 
-// Jeden zapis selze, dalsi se podari: standardni vystup je plna roura bez
-// cekani (O_NONBLOCK), takze prvni vyprazdneni vystupu pred ctenim skonci
-// chybou EAGAIN. Pak test rouru vyprazdni a zbytek vystupu uz projde.
-// Plne zarizeni ani zavrena roura to neukazou: tam selze kazdy zapis.
+// One write fails, the later ones succeed: standard output is a full pipe
+// that does not wait (O_NONBLOCK), so the first flush before a read ends
+// with EAGAIN. Then the test empties the pipe and the rest of the output
+// gets through. A full device or a closed pipe cannot show this: there
+// every write fails.
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kLimit = std::chrono::seconds(10);
 
-// Zaplni rouru tak, ze uz neprijme ani jeden bajt.
+// A pipe whose ends both close on exec (POSIX has no pipe2).
+void makePipe(int ends[2], bool nonBlocking)
+{
+    ASSERT_EQ(pipe(ends), 0);
+    for (int i = 0; i < 2; ++i) {
+        fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+        if (nonBlocking)
+            fcntl(ends[i], F_SETFL, O_NONBLOCK);
+    }
+}
+
+// Fills the pipe until it takes not a single byte more.
 bool fillPipe(int fd)
 {
     static const std::string chunk(4096, 'x');
@@ -104,14 +123,14 @@ bool fillPipe(int fd)
     return errno == EAGAIN;
 }
 
-// Pocet bajtu, ktere v roure cekaji na precteni.
+// How many bytes wait in the pipe to be read.
 int waitingBytes(int fd)
 {
     int count = -1;
     return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
-// Ceka, az program precte vse, co mu test poslal; false po limitu.
+// Waits until the program has read all the test sent it; false after the limit.
 bool waitUntilRead(int inFd, Clock::time_point deadline)
 {
     while (waitingBytes(inFd) != 0) {
@@ -122,90 +141,66 @@ bool waitUntilRead(int inFd, Clock::time_point deadline)
     return true;
 }
 
-// Vyprazdni rouru bez cekani.
+// Empties the pipe without waiting.
 void drain(int fd)
 {
     char buffer[65536];
     while (read(fd, buffer, sizeof buffer) > 0) {}
 }
 
-// Cte az do konce vystupu programu nebo do limitu.
-std::string readToEnd(int fd, Clock::time_point deadline)
+// What the ended program left in the pipe.
+std::string readRest(int fd)
 {
     std::string text;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - Clock::now());
-        pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-            return text;
-        char buffer[4096];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-            return text;
-        if (n > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-// Stav, se kterym program skoncil, -1 kdyz neskoncil sam do limitu.
-int exitStatus(pid_t pid, Clock::time_point deadline)
-{
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
 }
 
 TEST(OnceFailedOutput, EndsWithAnotherStatusThoughLaterWritesSucceed)
 {
     if (course::isWindowsProgram("rootfinder"))
-        GTEST_SKIP() << "the test starts the program itself, without the launcher";
-    const std::string program = course::programPath("rootfinder");
-    std::signal(SIGPIPE, SIG_IGN);  // program mohl skoncit driv, nez dostal vse
+        GTEST_SKIP() << "a Windows program under wine waits until the full pipe has room:"
+                        " no write fails";
     int out[2];
     int in[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
-    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    makePipe(out, true);
+    makePipe(in, false);
     ASSERT_TRUE(fillPipe(out[1]));
     ASSERT_EQ(write(in[1], "1\n", 2), 2) << "the answer for a, ready before the start";
 
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (dup2(in[0], STDIN_FILENO) >= 0 && dup2(out[1], STDOUT_FILENO) >= 0)
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
+    // The runner starts rootfinder (through the launcher, if any) and waits
+    // for its end, while this thread answers and empties its output.
+    course::RunResult run;
+    std::thread runner([&] {
+        run = course::runProgramWith({.in = in[0], .out = out[1]}, "rootfinder", "", kLimit);
+    });
     const auto deadline = Clock::now() + kLimit;
 
-    // Program vyprazdnuje vystup vzdy pred ctenim: kdyz si odpoved vzal,
-    // jeho prvni zapis uz selhal.
+    // The program flushes its output before every read: once it has taken
+    // the answer, its first write has failed.
     const bool answerRead = waitUntilRead(in[1], deadline);
     drain(out[0]);
     const std::string rest = "-3\n2\n";
     const bool restSent =
         write(in[1], rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
     close(in[1]);
-    const std::string output = readToEnd(out[0], deadline);
+    runner.join();
+    close(in[0]);
+    close(out[1]);
+    std::string output = readRest(out[0]);
     close(out[0]);
-    const int status = exitStatus(pid, deadline);
+    if (course::isWindowsProgram("rootfinder"))
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
 
     ASSERT_TRUE(answerRead) << "rootfinder did not read its first answer";
     ASSERT_TRUE(restSent);
     const std::string roots = " Koren x1 = 2.00 + j0.00\n\n Koren x2 = 1.00 + j0.00\n\n";
     EXPECT_TRUE(output.ends_with(roots)) << "the later writes should succeed, got "
                                          << course::escaped(output);
-    EXPECT_NE(status, 0) << "an output once lost must not end with status 0";
-    EXPECT_NE(status, -1) << "rootfinder did not exit by itself";
+    EXPECT_FALSE(run.timedOut || run.signal != 0) << course::describeEnd(run);
+    EXPECT_NE(run.exitStatus, 0) << "an output once lost must not end with status 0";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, FailedOutput, testing::ValuesIn(course::allPrograms()),

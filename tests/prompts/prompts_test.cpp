@@ -24,6 +24,8 @@ class PromptsBeforeReads : public testing::TestWithParam<PromptCase> {};
 TEST_P(PromptsBeforeReads, EachPromptArrivesBeforeTheProgramWaits)
 {
     const PromptCase& c = GetParam();
+    if (course::onlyNative(c.program))
+        GTEST_SKIP() << c.program << " is a test build of this platform only";
     const course::InteractiveResult result = course::runInteractive(c.program, c.exchanges);
     ASSERT_EQ(result.promptsSeen, c.exchanges.size())
         << c.program << ": prompt " << course::escaped(c.exchanges[result.promptsSeen].prompt)

@@ -61,13 +61,14 @@ const std::string kCountNotANumber = " Chyba - Zadany udaj neni cislo\n\n";
 const std::string kNumberNotANumber = "Chyba - Zadany udaj neni cislo\n\n";
 const std::string kTooMany = "\n Chyba - max pocet cisel = 20 \n\n";
 
-// Each number under the position it was typed at, the last one first.
+// Each number with the position it was typed at, each line above the
+// lines of the numbers typed before it.
 std::string typedListing(const std::vector<int>& typed)
 {
-    std::string listing = kListingHead;
-    for (std::size_t i = typed.size(); i > 0; --i)
-        listing += listingLine(i - 1, typed[i - 1]);
-    return listing + kListingEnd;
+    std::string lines;
+    for (std::size_t position = 0; position < typed.size(); ++position)
+        lines.insert(0, listingLine(position, typed[position]));
+    return kListingHead + lines + kListingEnd;
 }
 
 const std::string kEmptyListing = kAskNumbers + kListingHead + kListingEnd;
@@ -117,7 +118,7 @@ const Refusal kCountsOutOfRange[] = {
     {"CountTwentyOne", "21\n" + numberLines(oneTo(21))},
 };
 
-// Vypisy opsane doslova, ne skladane stejnym pocitanim indexu jako v programu.
+// Listings written out in full, not composed by the program's own counting.
 const Listing kListedDialogues[] = {
     {"ExampleThree", "3\n1\n2\n3\n",
      kAskCount + kAskNumbers

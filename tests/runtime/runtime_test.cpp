@@ -13,17 +13,18 @@
 
 namespace {
 
-// What ldd says the program loads.
+// What the platform's tool (LIBRARY_LISTER: ldd, otool -L) says the
+// program loads.
 std::string loadedLibraries(const std::string& path)
 {
     std::string out;
-    FILE* ldd = popen(("ldd '" + path + "' 2>&1").c_str(), "r");
-    if (ldd == nullptr)
+    FILE* lister = popen((std::string(LIBRARY_LISTER) + " '" + path + "' 2>&1").c_str(), "r");
+    if (lister == nullptr)
         return out;
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), ldd)) > 0;)
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), lister)) > 0;)
         out.append(buffer.data(), n);
-    pclose(ldd);
+    pclose(lister);
     return out;
 }
 
@@ -33,9 +34,12 @@ TEST_P(ProgramRuntime, LoadsNoCppRuntime)
 {
     if (COURSE_SANITIZE)
         GTEST_SKIP() << "the sanitizer runtimes bring the C++ runtime with them";
+    if (std::string_view(LIBRARY_LISTER).empty())
+        GTEST_SKIP() << "no tool here lists the libraries a program loads";
     const std::string libraries = loadedLibraries(course::programPath(GetParam()));
-    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    ASSERT_NE(libraries.find(C_LIBRARY), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find("libstdc++"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libc++"), std::string::npos) << libraries;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ProgramRuntime, testing::ValuesIn(course::allPrograms()),

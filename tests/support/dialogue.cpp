@@ -39,7 +39,7 @@ void expectDialogue(const DialogueCase& dialogue)
 {
     if (!platformHas(dialogue.guard))
         GTEST_SKIP() << "the C library of this platform cannot make this check";
-    if (foreignPrograms() && dialogue.program.find('/') != std::string::npos)
+    if (onlyNative(dialogue.program))
         GTEST_SKIP() << dialogue.program << " is a test build of this platform only";
     if (isWindowsProgram(dialogue.program)
         && dialogue.input.find_first_of("\r\x1a") != std::string::npos)

@@ -33,11 +33,15 @@ struct Pipe {
     int write = -1;
 };
 
+// Both ends close on exec: a program gets only the ends dup2 gives it.
+// (pipe2 would do it in one call, but POSIX has only pipe.)
 Pipe makePipe()
 {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        fail("pipe2");
+    if (pipe(fds) != 0)
+        fail("pipe");
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
     return {fds[0], fds[1]};
 }
 
@@ -56,13 +60,16 @@ const char* launcher()
     return command != nullptr && *command != '\0' ? command : nullptr;
 }
 
-[[noreturn]] void execChild(const std::string& path, Pipe& in, Pipe& out, Pipe& err)
+[[noreturn]] void execChild(const std::string& path, const Streams& streams, Pipe& in, Pipe& out,
+                           Pipe& err)
 {
     setpgid(0, 0);
-    std::signal(SIGPIPE, SIG_DFL);
-    if (dup2(in.read, STDIN_FILENO) < 0 || dup2(out.write, STDOUT_FILENO) < 0
+    std::signal(SIGPIPE, streams.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+    if ((in.read >= 0 && dup2(in.read, STDIN_FILENO) < 0) || dup2(out.write, STDOUT_FILENO) < 0
         || dup2(err.write, STDERR_FILENO) < 0)
         _exit(127);
+    if (streams.inputClosed)
+        close(STDIN_FILENO);
     if (const char* command = launcher())
         execlp(command, command, path.c_str(), static_cast<char*>(nullptr));
     else
@@ -100,28 +107,31 @@ void appendOutput(std::string& sink, const char* data, std::size_t size, bool wi
     sink.resize(to);
 }
 
-// Starts the program with pipes for its three streams; with an outFd, its
-// standard output goes there instead (the caller keeps that descriptor).
-Child startChild(std::string_view name, int outFd = -1)
+// Starts the program with pipes for its three streams, or with the streams
+// given instead (the caller keeps those descriptors).
+Child startChild(std::string_view name, const Streams& streams = {})
 {
     const std::string path = programPath(name);
     if (access(path.c_str(), X_OK) != 0)
         throw std::runtime_error("no program at " + path);
     std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
-    Pipe in = makePipe();
-    Pipe out = outFd >= 0 ? Pipe{-1, outFd} : makePipe();
+    const bool ownInput = streams.in < 0 && !streams.inputClosed;
+    Pipe in = ownInput ? makePipe() : Pipe{streams.in, -1};
+    Pipe out = streams.out >= 0 ? Pipe{-1, streams.out} : makePipe();
     Pipe err = makePipe();
     pid_t pid = fork();
     if (pid < 0)
         fail("fork");
     if (pid == 0)
-        execChild(path, in, out, err);
+        execChild(path, streams, in, out, err);
     setpgid(pid, pid);
-    closeFd(in.read);
-    if (outFd < 0)
+    if (ownInput)
+        closeFd(in.read);
+    if (streams.out < 0)
         closeFd(out.write);
     closeFd(err.write);
-    fcntl(in.write, F_SETFL, O_NONBLOCK);
+    if (in.write >= 0)
+        fcntl(in.write, F_SETFL, O_NONBLOCK);
     return {pid, in.write, out.read, err.read, isWindowsProgram(name)};
 }
 
@@ -260,6 +270,11 @@ bool foreignPrograms()
     return dir != nullptr && *dir != '\0';
 }
 
+bool onlyNative(std::string_view name)
+{
+    return foreignPrograms() && name.find('/') != std::string_view::npos;
+}
+
 std::string programPath(std::string_view name)
 {
     if (name.find('/') != std::string_view::npos)
@@ -291,8 +306,14 @@ RunResult runProgram(std::string_view name, std::string_view input,
 RunResult runProgramInto(int outFd, std::string_view name, std::string_view input,
                          std::chrono::milliseconds limit)
 {
+    return runProgramWith({.out = outFd}, name, input, limit);
+}
+
+RunResult runProgramWith(const Streams& streams, std::string_view name, std::string_view input,
+                         std::chrono::milliseconds limit)
+{
     const auto deadline = Clock::now() + limit;
-    Child child = startChild(name, outFd);
+    Child child = startChild(name, streams);
     RunResult result;
     if (!pumpStreams(child, input, true, result, deadline, [] { return false; }))
         result.timedOut = true;

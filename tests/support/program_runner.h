@@ -31,6 +31,11 @@ std::string programPath(std::string_view name);
 // True when the programs come from the folder in COURSE_PROGRAM_DIR.
 bool foreignPrograms();
 
+// True for a test build of this build (a name with a slash: a path) when
+// the programs under test come from another build: such a test build
+// exists only natively, and a test that starts it is skipped.
+bool onlyNative(std::string_view name);
+
 // True for a program built for Windows. Its text mode writes each line feed
 // as CR LF; the runners hand its output on with plain line feeds.
 bool isWindowsProgram(std::string_view name);
@@ -41,8 +46,20 @@ bool isWindowsProgram(std::string_view name);
 RunResult runProgram(std::string_view name, std::string_view input,
                      std::chrono::milliseconds limit = kDefaultLimit);
 
-// The same with the program's standard output on outFd (for example
-// /dev/full, or a pipe whose reading end is closed); out stays empty.
+// How a run's standard streams and signals differ from the plain run.
+struct Streams {
+    int in = -1;                 // standard input from this descriptor instead of input
+    bool inputClosed = false;    // standard input closed, so that every read fails
+    int out = -1;                // standard output to this descriptor; out stays empty
+    bool ignoreSigpipe = false;  // started with SIGPIPE ignored, as a shell may
+};
+
+// The same with other streams (the caller keeps its descriptors): for example
+// standard output on /dev/full, or a pipe whose reading end is closed.
+RunResult runProgramWith(const Streams& streams, std::string_view name, std::string_view input,
+                         std::chrono::milliseconds limit = kDefaultLimit);
+
+// The same with the program's standard output on outFd.
 RunResult runProgramInto(int outFd, std::string_view name, std::string_view input,
                          std::chrono::milliseconds limit = kDefaultLimit);
 
