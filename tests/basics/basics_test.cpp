@@ -82,8 +82,6 @@ const LegsCase kLegsCases[] = {
     {"HexadecimalRefused", "0x10\n4\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
     {"BeyondLongDoubleRefused", "3\n1e5000\n", kNotANumber, 1, course::Guard::ScanfRealRange},
     {"CapitalExponent", "5E-1\n12E-1\n", hypotenuseLines(" 1.30", "1.300000"), 0},
-    {"UnderflowToZeroTaken", "1e-400\n1\n", hypotenuseLines(" 1.00", "1.000000"), 0,
-     course::Guard::ScanfRealNearZero},
     {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1,
      course::Guard::ScanfRealExponent},
     {"ZeroLegs", "0\n0\n", hypotenuseLines(" 0.00", "0.000000"), 0},
@@ -115,6 +113,13 @@ std::vector<course::DialogueCase> hypotenuseCases()
                      kRightanglewide.start
                          + hypotenuseLines("1414213562373.09", "1414213562373.094971"),
                      0});
+    // 1e-400 underflows double, but not a wider long double: musl refuses it
+    // only as a double.
+    cases.push_back({"rightangle_UnderflowToZeroTaken", "rightangle", "1e-400\n1\n",
+                     kRightangle.start + hypotenuseLines(" 1.00", "1.000000"), 0,
+                     course::Guard::ScanfRealNearZero});
+    cases.push_back({"rightanglewide_LegBelowDoubleTaken", "rightanglewide", "1e-400\n1\n",
+                     kRightanglewide.start + hypotenuseLines(" 1.00", "1.000000"), 0});
     // -1e999 is beyond double, but a long double wherever that is wider. Where
     // the check after scanf sees the text (as it must to refuse "inf"), it
     // refuses every real beyond double; elsewhere (musl, MinGW) the leg is
