@@ -38,6 +38,17 @@ inline int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
+// Takes the leading white space and a sign off s; true for a minus sign.
+inline bool takeBlanksAndSign(std::string_view& s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    const bool negative = !s.empty() && s.front() == '-';
+    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+        s.remove_prefix(1);
+    return negative;
+}
+
 // White space, a sign, the prefix 0x or 0X for base 16, a leading zero for
 // base 8, else base 10; then only digits of that base.
 inline std::optional<int> wholeNumber(std::string_view line)
@@ -46,11 +57,7 @@ inline std::optional<int> wholeNumber(std::string_view line)
     if (!text)
         return std::nullopt;
     std::string_view s(*text);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    const bool negative = !s.empty() && s.front() == '-';
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-        s.remove_prefix(1);
+    const bool negative = takeBlanksAndSign(s);
     int base = 10;
     if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         base = 16;  // "0x" alone is the octal 0 and an x: refused either way
@@ -93,10 +100,7 @@ inline std::optional<double> realNumber(std::string_view line)
     if (!text)
         return std::nullopt;
     std::string_view s(*text);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-        s.remove_prefix(1);
+    takeBlanksAndSign(s);
     std::size_t digits = takeDigits(s);
     if (!s.empty() && s.front() == '.') {
         s.remove_prefix(1);
