@@ -40,13 +40,6 @@ int kvadratickaRovnice(double a, double b, double c, Tcomplex *koreny)
     return TRUE;
 }
 
-// Pri preteceni diskriminantu nebo podilu vyjde misto korene inf nebo nan
-bool korenyVRozsahu(Tcomplex s)
-{
-    return std::isfinite(s.re1) && std::isfinite(s.im1)
-        && std::isfinite(s.re2) && std::isfinite(s.im2);
-}
-
 void vypisKomplexCisla(double re, double im)
 {
     if (im >= 0)
@@ -86,8 +79,10 @@ int main(int argc, char *argv[])
         std::printf(" Neplatne zadani (a=0)\n\n");
         return 0;
     }
-    if (!korenyVRozsahu(s)) {
-        std::printf(" Chyba - koreny jsou mimo rozsah typu double\n\n");
+    // Kdyz se mezivysledek nebo koren do double nevejde, vyjde inf nebo nan
+    if (!std::isfinite(s.re1) || !std::isfinite(s.im1)
+        || !std::isfinite(s.re2) || !std::isfinite(s.im2)) {
+        std::printf(" Chyba - vypocet presahuje rozsah typu double\n\n");
         return 1;
     }
     vypisKorenuKvadratRovnice("Koren x", s);

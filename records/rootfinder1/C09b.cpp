@@ -46,13 +46,6 @@ Tcomplex *kvadratickaRovnice1(double a, double b, double c, int *chyba)
     return &koreny;
 }
 
-// Pri preteceni diskriminantu nebo podilu vyjde misto korene inf nebo nan
-bool korenyVRozsahu(Tcomplex s)
-{
-    return std::isfinite(s.re1) && std::isfinite(s.im1)
-        && std::isfinite(s.re2) && std::isfinite(s.im2);
-}
-
 void vypisKomplexCisla(double re, double im)
 {
     if (im >= 0)
@@ -96,8 +89,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     s = *p;
-    if (!korenyVRozsahu(s)) {
-        std::printf(" Chyba - koreny jsou mimo rozsah typu double\n\n");
+    // Kdyz se mezivysledek nebo koren do double nevejde, vyjde inf nebo nan
+    if (!std::isfinite(s.re1) || !std::isfinite(s.im1)
+        || !std::isfinite(s.re2) || !std::isfinite(s.im2)) {
+        std::printf(" Chyba - vypocet presahuje rozsah typu double\n\n");
         return 1;
     }
     vypisKorenuKvadratRovnice("Koren x", s);

@@ -2,7 +2,6 @@
 // hypotenuse and circumference computed in double and long double.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialogue.h"
@@ -11,6 +10,9 @@ namespace {
 
 using course::kNotANumber;
 using course::kInputEnded;
+
+// Where the lesson's formula overflows on numbers that were taken.
+const std::string kBeyondDouble = "\n Chyba - vypocet presahuje rozsah typu double \n\n";
 
 const course::DialogueCase kFixedOutput[] = {
     {"Greeting", "greeting", "", "Nazdar Svete\n\n", 0},
@@ -50,6 +52,11 @@ std::string hypotenuseLines(const std::string& twoDecimals, const std::string& s
     return "Delka prepony = " + twoDecimals + " \n\nDelka prepony = " + sixDecimals + " \n\n";
 }
 
+// 2 to the 511th, in full: its square, 2 to the 1022nd, still fits in double.
+const std::string k2To511 =
+    "6703903964971298549787012499102923063739682910296196688861780721860882015036773488400937"
+    "149083451713845015929093243025426876941405973284973216824503042048";
+
 // What follows the request for the legs, the same in both programs.
 struct LegsCase {
     std::string name;
@@ -74,25 +81,53 @@ const LegsCase kLegsCases[] = {
     {"NotANumberRefused", "3\nnan\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
     {"HexadecimalRefused", "0x10\n4\n", kNotANumber, 1, course::Guard::ScanfRealNotation},
     {"BeyondLongDoubleRefused", "3\n1e5000\n", kNotANumber, 1, course::Guard::ScanfRealRange},
+    {"CapitalExponent", "5E-1\n12E-1\n", hypotenuseLines(" 1.30", "1.300000"), 0},
+    {"ExponentWithoutDigitsRefused", "1e\n1\n", kNotANumber, 1,
+     course::Guard::ScanfRealExponent},
+    {"ZeroLegs", "0\n0\n", hypotenuseLines(" 0.00", "0.000000"), 0},
+    {"LargestSquareThatFits", "0\n6.703903964971299e153\n",
+     hypotenuseLines(k2To511 + ".00", k2To511 + ".000000"), 0},
+    // The hypotenuse, 1.41e200, would fit in double, but the sum of the squares does not.
+    {"SumOfSquaresBeyondDouble", "1e200\n1e200\n", kBeyondDouble, 1},
 };
+
+struct LegsProgram {
+    std::string name;
+    std::string start;  // banner and the request for the legs
+};
+
+const LegsProgram kRightangle = {"rightangle", "=== C02c ===\n\n" + kLegs};
+const LegsProgram kRightanglewide = {"rightanglewide", "=== C02d ===\n\n" + kLegs};
 
 std::vector<course::DialogueCase> hypotenuseCases()
 {
-    std::vector<course::DialogueCase> cases;
-    for (const auto& [program, label] :
-         {std::pair{"rightangle", "C02c"}, std::pair{"rightanglewide", "C02d"}}) {
-        const std::string start = std::string("=== ") + label + " ===\n\n" + kLegs;
-        for (const LegsCase& c : kLegsCases)
-            cases.push_back({std::string(program) + "_" + c.name, program, c.input,
-                             start + c.output, c.status, c.guard});
-    }
+    std::vector<course::DialogueCase> cases = course::forEachProgram(
+        {kRightangle, kRightanglewide}, kLegsCases,
+        [](const LegsProgram& program, const LegsCase& c) -> course::DialogueCase {
+            return {c.name, program.name, c.input, program.start + c.output, c.status, c.guard};
+        });
     // The exact root of 2e24 ends in .095049: the sum is long double,
     // but its square root only double.
     cases.push_back({"rightanglewide_SquareRootOnlyInDouble", "rightanglewide",
                      "1e12\n1e12\n",
-                     "=== C02d ===\n\n" + kLegs
+                     kRightanglewide.start
                          + hypotenuseLines("1414213562373.09", "1414213562373.094971"),
                      0});
+    // 1e-400 underflows double, but not a wider long double: musl refuses it
+    // only as a double.
+    cases.push_back({"rightangle_UnderflowToZeroTaken", "rightangle", "1e-400\n1\n",
+                     kRightangle.start + hypotenuseLines(" 1.00", "1.000000"), 0,
+                     course::Guard::ScanfRealNearZero});
+    cases.push_back({"rightanglewide_LegBelowDoubleTaken", "rightanglewide", "1e-400\n1\n",
+                     kRightanglewide.start + hypotenuseLines(" 1.00", "1.000000"), 0});
+    // -1e999 is beyond double, but a long double wherever that is wider. Where
+    // the check after scanf sees the text (as it must to refuse "inf"), it
+    // refuses every real beyond double; elsewhere (musl, MinGW) the leg is
+    // taken and the sum is beyond the double sqrt.
+    const bool checkSeesTheText = course::platformHas(course::Guard::ScanfRealNotation);
+    cases.push_back({"rightanglewide_LegBeyondDouble", "rightanglewide", "-1e999\n1\n",
+                     kRightanglewide.start + (checkSeesTheText ? kNotANumber : kBeyondDouble),
+                     1});
     return cases;
 }
 
@@ -124,6 +159,15 @@ const course::DialogueCase kCircumference[] = {
      course::Guard::ScanfRealNotation},
     {"BeyondDoubleRefused", "circumference", "1e400\n", kCircleStart + kNotANumber, 1,
      course::Guard::ScanfRealRange},
+    {"CapitalExponent", "circumference", "5E-1\n", circumference(" 3.14", "3.141600"), 0},
+    {"UnderflowToZeroTaken", "circumference", "1e-400\n", circumference(" 0.00", "0.000000"),
+     0, course::Guard::ScanfRealNearZero},
+    {"ExponentWithoutDigitsRefused", "circumference", "1e\n", kCircleStart + kNotANumber, 1,
+     course::Guard::ScanfRealExponent},
+    {"ZeroRadius", "circumference", "0\n", circumference(" 0.00", "0.000000"), 0},
+    {"CircumferenceBeyondDouble", "circumference", "1e308\n", kCircleStart + kBeyondDouble, 1},
+    {"NegativeCircumferenceBeyondDouble", "circumference", "-1e308\n",
+     kCircleStart + kBeyondDouble, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Circumference, Dialogue, testing::ValuesIn(kCircumference),

@@ -4,7 +4,6 @@
 // text for a = 0, so every case runs in each of them.
 
 #include <string>
-#include <vector>
 
 #include "dialogue.h"
 
@@ -28,10 +27,10 @@ const Solver kSolvers[] = {
 };
 
 const std::string kNotANumber = "\n Chyba - zadany udaj neni cislo\n\n";
-const std::string kOutOfRange = " Chyba - koreny jsou mimo rozsah typu double\n\n";
+const std::string kBeyondDouble = " Chyba - vypocet presahuje rozsah typu double\n\n";
 
 // What follows the request; the solver's own texts stand in as markers.
-enum class Ends { Roots, AIsZero, NotANumber, OutOfRange };
+enum class Ends { Roots, AIsZero, NotANumber, BeyondDouble };
 
 struct SolverCase {
     std::string name;
@@ -61,12 +60,12 @@ course::DialogueCase forSolver(const Solver& solver, const SolverCase& c)
         output += kNotANumber;
         status = 1;
         break;
-    case Ends::OutOfRange:
-        output += "\n" + kOutOfRange;
+    case Ends::BeyondDouble:
+        output += "\n" + kBeyondDouble;
         status = 1;
         break;
     }
-    return {solver.program + "_" + c.name, solver.program, c.input, output, status};
+    return {c.name, solver.program, c.input, output, status};
 }
 
 const SolverCase kCases[] = {
@@ -92,23 +91,19 @@ const SolverCase kCases[] = {
     {"InputEndsBeforeC", "1\n2\n", Ends::NotANumber, "", ""},
     {"EmptyInput", "", Ends::NotANumber, "", ""},
 
-    {"DiscriminantOverflows", "1\n1e200\n1\n", Ends::OutOfRange, "", ""},
-    {"DiscriminantIsNotANumber", "1e300\n1e300\n1e300\n", Ends::OutOfRange, "", ""},
-    {"NegativeDiscriminantOverflows", "1e300\n0\n1e300\n", Ends::OutOfRange, "", ""},
-    {"QuotientOverflows", "1e-300\n1e10\n0\n", Ends::OutOfRange, "", ""},
-    {"ImaginaryPartOverflows", "1e-320\n0\n1e300\n", Ends::OutOfRange, "", ""},
+    // The roots fit, about -1e-200 and -1e200, but b*b does not.
+    {"DiscriminantOverflows", "1\n1e200\n1\n", Ends::BeyondDouble, "", ""},
+    {"DiscriminantIsNotANumber", "1e300\n1e300\n1e300\n", Ends::BeyondDouble, "", ""},
+    // The roots are j1 and -j1, but 4*a*c does not fit.
+    {"NegativeDiscriminantOverflows", "1e300\n0\n1e300\n", Ends::BeyondDouble, "", ""},
+    // Only one root overflows: root 2 here, root 1 in the next case.
+    {"QuotientOverflows", "1e-300\n1e10\n0\n", Ends::BeyondDouble, "", ""},
+    {"OnlyRoot1Overflows", "1e-300\n-1e10\n0\n", Ends::BeyondDouble, "", ""},
+    {"ImaginaryPartOverflows", "1e-320\n0\n1e300\n", Ends::BeyondDouble, "", ""},
 };
 
-std::vector<course::DialogueCase> allSolvers()
-{
-    std::vector<course::DialogueCase> cases;
-    for (const Solver& solver : kSolvers)
-        for (const SolverCase& c : kCases)
-            cases.push_back(forSolver(solver, c));
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue, testing::ValuesIn(allSolvers()),
+INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue,
+                         testing::ValuesIn(course::forEachProgram(kSolvers, kCases, forSolver)),
                          course::caseName);
 
 }  // namespace
