@@ -3,8 +3,8 @@
 #include "cislo.h"
 
 #include <cctype>
+#include <cfloat>  // ne <cmath>: ta by prvni preklad ./run zdrzela o tretinu sekundy
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -100,7 +100,7 @@ bool jeRealneCislo(const char *text, double *cislo)
     if (*s != '\0')
         return false;
     const double hodnota = std::strtod(text, nullptr);
-    if (std::isinf(hodnota))
+    if (hodnota > DBL_MAX || hodnota < -DBL_MAX)
         return false;  // vetsi nez nejvetsi double
     *cislo = hodnota;
     return true;

@@ -1,6 +1,7 @@
 # One test of tests/run (see CMakeLists.txt there), chosen by CASE:
 #   cmake -DCASE=<case> -DSOURCE=<source tree> -DWORK=<own folder>
-#         -DFACTS=<programs.txt> [-DPYTHON=...] [-DCOMPILER=...] -P run_test.cmake
+#         -DFACTS=<programs.txt> -DINPUT_SOURCES=<input/ units of every program>
+#         [-DPYTHON=...] [-DCOMPILER=...] -P run_test.cmake
 # Every case works in WORK, on a copy of the source tree where it needs
 # one, and leaves the source tree and its build folders alone.
 cmake_minimum_required(VERSION 3.25)
@@ -239,7 +240,7 @@ elseif(CASE STREQUAL "table")
     if(vstup)
       list(APPEND sources input/vstup.cpp)
     endif()
-    list(APPEND sources input/konzole.cpp input/platforma.cpp)
+    list(APPEND sources ${INPUT_SOURCES})
     list(JOIN sources " " unix)
     string(REPLACE "/" "\\" windows "${unix}")
     list(APPEND expected
