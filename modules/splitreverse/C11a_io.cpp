@@ -2,17 +2,15 @@
 //
 // Cislo posuzuji pravidla konverze "%i": nejprve mezery, pak znamenko
 // a cislice (s predponou 0x nebo 0 soustava 16 nebo 8). Funkce sscanf
-// knihovny jazyka C na tomto systemu nektere radky prijme, ackoli pravidla
-// je odmitaji ("0x", cislo mimo rozsah typu); strtol se pravidly ridi.
-// Radek proto posoudi a cislo z nej prevede jedine funkce prevedCeleCislo.
+// knihovny jazyka C nektere radky prijme, ackoli pravidla je odmitaji
+// ("0x", cislo mimo rozsah typu). Radek proto precte fgets jen jako text
+// a posoudi ho pravidla v cislo.h, tataz jako u kontrolovaneho cteni kurzu.
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "C11a.h"
+#include "cislo.h"
 
 namespace {
 
@@ -32,26 +30,16 @@ int ctiRadek(char *buf, int velikost)
     return delka;
 }
 
-// Za cislem smi stat uz jen konec radku, nebo nic.
-bool jeKonecRadku(const char *s)
+// Text radku delky delka bez znaku konce radku, nebo nullptr, kdyz uz
+// vstup skoncil (delka -1) nebo je v radku znak '\0'. Znak konce radku
+// se v poli prepise koncovou nulou.
+const char *textRadku(char *radek, int delka)
 {
-    return *s == '\0' || (s[0] == '\n' && s[1] == '\0');
-}
-
-// Stoji v textu delky delka prave jedno cele cislo typu int? Kdyz ano,
-// ulozi ho do *cislo; jinak *cislo nezmeni.
-bool prevedCeleCislo(const char *text, int delka, int *cislo)
-{
-    if (std::strlen(text) != static_cast<std::size_t>(delka))
-        return false;  // znak '\0' uprostred radku
-    char *konec;
-    errno = 0;
-    long hodnota = std::strtol(text, &konec, 0);
-    if (konec == text || !jeKonecRadku(konec) || errno == ERANGE
-        || hodnota < INT_MIN || hodnota > INT_MAX)
-        return false;
-    *cislo = static_cast<int>(hodnota);
-    return true;
+    if (delka < 0 || std::strlen(radek) != static_cast<std::size_t>(delka))
+        return nullptr;
+    if (delka > 0 && radek[delka - 1] == '\n')
+        radek[delka - 1] = '\0';
+    return radek;
 }
 
 }  // namespace
@@ -62,7 +50,8 @@ int nextInt(int *cislo)
     char vstup[BUF_SIZE];
 
     int delka = ctiRadek(vstup, BUF_SIZE);
-    if (delka < 0 || !prevedCeleCislo(vstup, delka, cislo))
+    const char *text = textRadku(vstup, delka);
+    if (text == nullptr || !jeCeleCislo(text, cislo))
         return FALSE;
     return TRUE;
 }

@@ -25,6 +25,7 @@ const Refusal kRefusedCounts[] = {
     {"CountWithABlankAfterIt", "3 \n1\n2\n3\n"},
     {"TwoNumbersOnTheCountLine", "2 3\n1\n2\n"},
     {"CountOutsideInt", "2147483648\n"},
+    {"CountHexPrefixWithoutDigits", "0x\n"},
     {"CountLineEmpty", "\n3\n"},
     {"NoInputAtAll", ""},
 };
