@@ -17,6 +17,7 @@
   var againButton = $('znovu');
   var status = $('stav');
 
+  var terminal = log.parentNode;
   var current = null;  // the lesson shown
   var run = null;      // {worker, program} of the program that runs
 
@@ -114,6 +115,7 @@
       URL.revokeObjectURL(run.url);
     }
     run = null;
+    terminal.removeAttribute('data-ceka');
     setRunning(false);
     status.textContent = text;
     againButton.focus();
@@ -164,6 +166,8 @@
         var message = event.data;
         if (typeof message.output === 'string')
           append(document.createTextNode(message.output));
+        if (message.waiting)
+          terminal.setAttribute('data-ceka', '');
         if (typeof message.status === 'number')
           ended('Program skončil s návratovým kódem ' + message.status);
         if (typeof message.failure === 'string')
@@ -178,7 +182,9 @@
     });
   }
 
+  // While the program waits for input, the terminal carries data-ceka.
   function send(message) {
+    terminal.removeAttribute('data-ceka');
     if (run.worker)
       run.worker.postMessage(message);
     else

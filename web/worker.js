@@ -6,6 +6,7 @@
 // Messages from the page: {line: "text"} adds what the student sent (a line
 // with its line feed, or what Ctrl-D sent without one), {end: true} ends the
 // input. Messages to the page: {output: "text"} in batches, then
+// {waiting: true} when the program waits for input that has not come,
 // {status: N} once the program has ended, or {failure: "text"} when the
 // runtime itself failed.
 function runProgram(factory) {
@@ -75,6 +76,7 @@ function runProgram(factory) {
       }
       flush();  // the prompt is on the page before the program waits
       waiting = read;
+      self.postMessage({waiting: true});
     },
     writeOutput: function (fd, bytes) {
       pending += decoders[fd].decode(bytes, {stream: true});
@@ -102,8 +104,11 @@ function runProgram(factory) {
       program._exit(status);
     });
   }).catch(function (error) {
-    // exit ends the runtime by throwing ExitStatus; onExit has reported it.
-    if (!(error && error.name === 'ExitStatus') && !finished) {
+    // exit, called by the program or above, ends the runtime by throwing
+    // ExitStatus (onExit is not called while main runs under ccall).
+    if (error && error.name === 'ExitStatus') {
+      finish(error.status);
+    } else if (!finished) {
       flush();
       finished = true;
       self.postMessage({failure: String(error && error.message || error)});
