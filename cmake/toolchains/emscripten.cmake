@@ -38,7 +38,7 @@ if(COURSE_WASM_ENVIRONMENT STREQUAL "node")
 else()
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web")
 endif()
-# emcc warns at the link as well; with warnings as errors, there too.
+# emcc and wasm-ld warn at the link as well; with warnings as errors, there too.
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Werror")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Werror -Wl,--fatal-warnings")
 endif()

@@ -19,7 +19,7 @@ bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");
     const std::string platform = name != nullptr ? name : "glibc";
-    if (platform == "musl")
+    if (platform == "musl" || platform == "wasm")
         return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation;
     if (platform == "windows")
         return guard != Guard::ScanfRealRange && guard != Guard::ScanfRealNotation;

@@ -43,7 +43,8 @@ struct DialogueCase {
 };
 
 // False where the C library of the programs under test (COURSE_PLATFORM:
-// glibc when unset, musl or windows) offers no way to make that check.
+// glibc when unset, musl, windows or wasm: emscripten's C library, a musl)
+// offers no way to make that check.
 bool platformHas(Guard guard);
 
 std::string caseName(const testing::TestParamInfo<DialogueCase>& info);

@@ -105,7 +105,8 @@ void appendOutput(std::string& sink, const char* data, std::size_t size, bool wi
 Child startChild(std::string_view name, int outFd = -1)
 {
     const std::string path = programPath(name);
-    if (access(path.c_str(), X_OK) != 0)
+    // A launcher reads the program (node its script); the system runs it.
+    if (access(path.c_str(), launcher() != nullptr ? R_OK : X_OK) != 0)
         throw std::runtime_error("no program at " + path);
     std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
     Pipe in = makePipe();
@@ -267,7 +268,10 @@ std::string programPath(std::string_view name)
     const std::string dir = foreignPrograms() ? std::getenv("COURSE_PROGRAM_DIR")
                                               : COURSE_PROGRAM_DIR;
     const std::string path = dir + "/" + std::string(name);
-    return access((path + ".exe").c_str(), F_OK) == 0 ? path + ".exe" : path;
+    for (const char* suffix : {".exe", ".js"})
+        if (access((path + suffix).c_str(), F_OK) == 0)
+            return path + suffix;
+    return path;
 }
 
 // Collects the rest of the output and the end of the child.

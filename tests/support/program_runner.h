@@ -25,7 +25,8 @@ const std::vector<std::string>& allPrograms();
 // Path of the program <name> in the build's bin folder, or in the folder
 // that COURSE_PROGRAM_DIR names (another build of the same programs, for
 // example for Windows, started through the command in COURSE_LAUNCHER);
-// <name>.exe where that exists. A name with a slash in it is a path already.
+// <name>.exe or <name>.js (WebAssembly for node) where that exists. A name
+// with a slash in it is a path already.
 std::string programPath(std::string_view name);
 
 // True when the programs come from the folder in COURSE_PROGRAM_DIR.
