@@ -23,13 +23,51 @@
 
   // --- sources ----------------------------------------------------------
 
+  // Scripts that the page loads when it needs them: a page opened from
+  // file:// may load scripts, but not read files.
+  var loading = {};  // script -> callbacks waiting for it
+
+  function loadScript(src, loaded, then) {
+    if (loaded())
+      return then();
+    if (loading[src])
+      return loading[src].push(then);
+    loading[src] = [then];
+    // index.html may have asked for it already.
+    var script = document.querySelector('script[src="' + src + '"]');
+    if (!script) {
+      script = document.createElement('script');
+      script.src = src;
+      document.head.appendChild(script);
+    }
+    script.addEventListener('load', function () {
+      var waiting = loading[src];
+      delete loading[src];
+      waiting.forEach(function (f) { f(); });
+    });
+    script.addEventListener('error', function () {
+      delete loading[src];
+      status.textContent = 'Soubor ' + src + ' se nepodařilo načíst.';
+    });
+  }
+
+  function source(file) {
+    return window.KURZ_ZDROJE && window.KURZ_ZDROJE[file];
+  }
+
   function showFile(lesson, index) {
     var tabs = $('soubory').children;
     for (var i = 0; i < tabs.length; i++)
       tabs[i].setAttribute('aria-selected', String(i === index));
     var code = $('kod').firstChild;
     if (index < lesson.files.length) {
-      code.innerHTML = window.KURZ_ZDROJE[lesson.files[index].path];
+      var file = lesson.files[index].path;
+      code.innerHTML = '';
+      loadScript('sources/' + file.replace(/\//g, '_') + '.js', function () { return source(file); },
+        function () {
+          if (current === lesson && tabs[index].getAttribute('aria-selected') === 'true')
+            code.innerHTML = source(file);
+        });
       $('kod').setAttribute('aria-label', lesson.files[index].path);
       code.className = 'hljs language-cpp';
     } else {
@@ -121,26 +159,10 @@
     againButton.focus();
   }
 
-  var loading = {};  // program -> callbacks waiting for its script
-
   function loadProgram(program, then) {
-    if (window.KURZ_PROGRAMY && window.KURZ_PROGRAMY[program])
-      return then();
-    if (loading[program])
-      return loading[program].push(then);
-    loading[program] = [then];
-    var script = document.createElement('script');
-    script.src = 'programs/' + program + '.js';
-    script.onload = function () {
-      var waiting = loading[program];
-      delete loading[program];
-      waiting.forEach(function (f) { f(); });
-    };
-    script.onerror = function () {
-      delete loading[program];
-      status.textContent = 'Program ' + program + ' se nepodařilo načíst.';
-    };
-    document.head.appendChild(script);
+    loadScript('programs/' + program + '.js', function () {
+      return window.KURZ_PROGRAMY && window.KURZ_PROGRAMY[program];
+    }, then);
   }
 
   function start(lesson) {
@@ -156,10 +178,9 @@
     loadProgram(lesson.program, function () {
       if (run !== starting)
         return;
-      var source = 'var kurzProgram = (' + window.KURZ_PROGRAMY[lesson.program] + ')();\n'
-        + '(' + runProgram + ')(kurzProgram);\n';
-      starting.url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-      starting.worker = new Worker(starting.url);
+      var started = startRun(lesson.program);
+      starting.url = started.url;
+      starting.worker = started.worker;
       starting.worker.onmessage = function (event) {
         if (run !== starting)
           return;
@@ -248,8 +269,9 @@
       document.title = 'Příklady kurzu programování';
       return;
     }
+    start(lesson);  // first: the program's script loads while the page shows the lesson
     showLesson(lesson);
-    start(lesson);
+    field.focus();
   }
 
   window.addEventListener('hashchange', route);

@@ -99,13 +99,15 @@ fs.mkdirSync(path.join(args.out, 'programs'), {recursive: true});
 const write = (file, text) => fs.writeFileSync(path.join(args.out, file), text);
 
 write('index.html', read(path.join(here, 'index.html')).replace('<!-- menu -->', menu));
-// Each file once, highlighted: the checked-input routines belong to many.
-const sources = {};
-for (const lesson of lessons)
-  for (const file of lesson.files)
-    sources[file.path] = sources[file.path] || highlighted(sourceText(file.path));
-write('lessons.js', `window.KURZ_LEKCE = ${JSON.stringify(lessons)};\n`
-  + `window.KURZ_ZDROJE = ${JSON.stringify(sources)};\n`);
+// The menu's data is small; each source file, highlighted, is a script of
+// its own, loaded when a lesson shows it (the checked-input routines belong
+// to many lessons and are there once).
+write('lessons.js', `window.KURZ_LEKCE = ${JSON.stringify(lessons)};\n`);
+fs.mkdirSync(path.join(args.out, 'sources'));
+for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f.path))))
+  write(`sources/${file.replace(/\//g, '_')}.js`,
+    `window.KURZ_ZDROJE = window.KURZ_ZDROJE || {};\n`
+    + `window.KURZ_ZDROJE[${JSON.stringify(file)}] = ${JSON.stringify(highlighted(sourceText(file)))};\n`);
 write('app.js', read(path.join(here, 'app.js')));
 write('worker.js', read(path.join(here, 'worker.js')));
 write('style.css', read(path.join(here, 'style.css')) + '\n'

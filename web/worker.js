@@ -1,7 +1,6 @@
 // One run of one program, inside a Web Worker that the page makes for the
-// run (and ends with terminate() when the student stops the program). The
-// page builds the worker's script from the program's factory and this
-// function:  (runProgram)(factory).
+// run (and ends with terminate() when the student stops the program): the
+// worker's script is the program's factory and runProgram (startRun).
 //
 // Messages from the page: {line: "text"} adds what the student sent (a line
 // with its line feed, or what Ctrl-D sent without one), {end: true} ends the
@@ -114,4 +113,15 @@ function runProgram(factory) {
       self.postMessage({failure: String(error && error.message || error)});
     }
   });
+}
+
+// In the page: starts a worker that runs the program whose script
+// (programs/<program>.js) has loaded. Its script is a Blob URL, which a
+// page opened from file:// may start as a worker.
+function startRun(program) {
+  'use strict';
+  var source = 'var kurzProgram = (' + window.KURZ_PROGRAMY[program] + ')();\n'
+    + '(' + runProgram + ')(kurzProgram);\n';
+  var url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+  return {url: url, worker: new Worker(url)};
 }
