@@ -236,16 +236,24 @@ const cases = {
     await page.screenshot({path: path.join(opt.shots, 'screenshot-inputguard.png')});
   },
 
-  // Lines typed before the program reads them are kept for it, also those
-  // typed before the program has even started.
+  // Lines typed before the program reads them are kept for it: here typed
+  // as soon as the page is there, before the program has even started.
   async typeAhead(page) {
-    await page.goto('about:blank');
-    await page.goto(`${site}#tally3`);
-    const field = await page.$(INPUT);
-    for (const line of ['1', '1', 'x', '0'])
-      await field.type(line + '\n');
+    const lines = ['1', '1', 'x', '0'];
+    await page.evaluateOnNewDocument((typed) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const field = document.querySelector('input[aria-label="Vstup programu"]');
+        if (!field)
+          return;  // about:blank
+        for (const line of typed) {
+          field.value = line;
+          field.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
+        }
+      });
+    }, lines);
+    await open(page, 'tally3');
     const code = await endStatus(page);
-    const native = nativeRun('tally3', '1\n1\nx\n0\n');
+    const native = nativeRun('tally3', lines.join('\n') + '\n');
     const text = await output(page);
     check(text === native.out && code === native.status, 'tally3: lines typed ahead',
       `  expected ${shown(native.out)} ${native.status}\n  got      ${shown(text)} ${code}`);
