@@ -19,7 +19,7 @@
 
   var terminal = log.parentNode;
   var current = null;  // the lesson shown
-  var run = null;      // {worker, program} of the program that runs
+  var run = null;      // the program that runs: {program, worker, url, queue}
 
   // --- sources ----------------------------------------------------------
 
@@ -82,6 +82,7 @@
     var button = document.createElement('button');
     button.type = 'button';
     button.setAttribute('role', 'tab');
+    button.setAttribute('aria-controls', 'kod');
     button.textContent = label;
     if (title)
       button.title = title;
@@ -148,7 +149,7 @@
   }
 
   function ended(text) {
-    if (run) {
+    if (run && run.worker) {
       run.worker.terminate();
       URL.revokeObjectURL(run.url);
     }

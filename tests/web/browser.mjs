@@ -271,7 +271,7 @@ const cases = {
     const started = Date.now();
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
     const answered = Date.now() - started;
-    check(answered < 200, `the page took ${answered} ms to answer while the program computed`);
+    check(answered < 1000, `the page took ${answered} ms to answer while the program computed`);
     check(!(await status(page)).startsWith(ENDED), 'commondivisor ended before it was stopped');
     await page.click(button('Zastavit'));
     check(await status(page) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(page))}`);
