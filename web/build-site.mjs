@@ -21,7 +21,7 @@ for (const name of ['source', 'programs', 'bin', 'modules', 'out'])
   }
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(args.modules, 'noop.js'));
+const require = createRequire(path.resolve(args.modules, 'noop.js'));
 const hljs = require('highlight.js/lib/core');
 hljs.registerLanguage('cpp', require('highlight.js/lib/languages/cpp'));
 const Diff = require('diff');

@@ -91,7 +91,7 @@ function shortestEach(rows, matches) {
 
 // --- the page --------------------------------------------------------------
 
-const require = createRequire(path.join(opt.modules, 'noop.js'));
+const require = createRequire(path.resolve(opt.modules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
 const site = pathToFileURL(path.join(opt.site, 'index.html')).href;
 
@@ -285,6 +285,13 @@ const cases = {
     const native = nativeRun('commondivisor', '12\n18\n');
     check(await output(page) === native.out && code === native.status,
       'commondivisor started again after Zastavit');
+  },
+
+  // Every row of the tables that a keyboard can type (about 470; minutes,
+  // so only on request: ctest --test-dir build-web -L web-tables).
+  async tables(page) {
+    for (const row of dialogues())
+      await typeDialogue(page, row);
   },
 
   // Output in batches: all 32767 moves of 15 disks, byte for byte.
