@@ -11,11 +11,11 @@ endif()
 
 # emscripten's own CMake platform, found beside em++ (emsdk) or, where em++
 # is only a script that starts it (Debian), in the folder em-config names.
-find_program(COURSE_EMXX em++ REQUIRED)
+find_program(COURSE_EMXX NAMES em++ em++.bat REQUIRED)
 file(REAL_PATH "${COURSE_EMXX}" emxx)
 get_filename_component(emscripten_root "${emxx}" DIRECTORY)
 if(NOT EXISTS "${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake")
-  find_program(COURSE_EM_CONFIG em-config REQUIRED)
+  find_program(COURSE_EM_CONFIG NAMES em-config em-config.bat REQUIRED)
   execute_process(COMMAND "${COURSE_EM_CONFIG}" EMSCRIPTEN_ROOT
     OUTPUT_VARIABLE emscripten_root OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
@@ -35,8 +35,11 @@ if(COURSE_WASM_ENVIRONMENT STREQUAL "node")
   # Standard input, output and error are node's own descriptors, read and
   # written as they come, byte for byte: an answer typed later is waited for.
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=node -sNODERAWFS=1")
+  # V8 optimises every function at once (emscripten-node.js says why).
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " --pre-js \"${CMAKE_CURRENT_LIST_DIR}/emscripten-node.js\"")
 else()
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web")
+  # In the page itself or in a worker that the page starts.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web,worker")
 endif()
 # emcc and wasm-ld warn at the link as well; with warnings as errors, there too.
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
