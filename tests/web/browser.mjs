@@ -148,9 +148,9 @@ async function typeLine(page, line) {
 }
 
 // Types the row's input line by line, each once the program waits for it,
-// and ends the input with the button (sending an unfinished last line
-// first), as the native tests close standard input after it.
-async function typeDialogue(page, row) {
+// and ends the input with the button, or with Ctrl-D (sending an unfinished
+// last line first), as the native tests close standard input after it.
+async function typeDialogue(page, row, {ctrlD = false} = {}) {
   if (process.env.COURSE_WEB_TRACE) console.log(`${row.program} ${row.name}`);
   await open(page, row.program);
   const lines = row.input.split('\n');
@@ -161,9 +161,16 @@ async function typeDialogue(page, row) {
     await typeLine(page, line);
   }
   if (await waitsForInput(page)) {
+    const field = await page.$(INPUT);
     if (last !== '')
-      await (await page.$(INPUT)).type(last);
-    await page.click(button('Konec vstupu'));
+      await field.type(last);
+    if (ctrlD) {
+      await page.keyboard.down('Control');
+      await field.press('d');
+      await page.keyboard.up('Control');
+    } else {
+      await page.click(button('Konec vstupu'));
+    }
   }
   const code = await endStatus(page);
   const text = await output(page);
@@ -191,8 +198,8 @@ const cases = {
     }
   },
 
-  // The input ended with the button while a program still asks: on an
-  // empty line, and with an unfinished line that goes first.
+  // The input ended with the button while a program still asks, on an
+  // empty line; and with Ctrl-D after an unfinished line, which goes first.
   async endOfInput(page) {
     const rows = shortestEach(dialogues(), (r) => r.output.endsWith(INPUT_ENDED));
     check(rows.length >= 10, `only ${rows.length} programs with a row that ends the input`);
@@ -202,7 +209,7 @@ const cases = {
       && !r.input.endsWith('\n') && r.input !== '');
     check(unfinished.length > 0, 'no row whose input ends without a line feed');
     for (const row of unfinished)
-      await typeDialogue(page, row);
+      await typeDialogue(page, row, {ctrlD: true});
   },
 
   // A refused line: each program's shortest row that ends with status 1
