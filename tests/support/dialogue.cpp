@@ -1,5 +1,6 @@
 #include "dialogue.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace course {
@@ -36,10 +37,59 @@ bool platformHas(Guard guard)
     return true;
 }
 
+namespace {
+
+std::string jsonString(std::string_view text)
+{
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            json += escape;
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+// When COURSE_DIALOGUE_EXPORT names a file, the case is appended to it as
+// one line of JSON instead of being run: the web page's browser tests type
+// the dialogues of these tables (bytes from 0x80 on are written as they are).
+bool exportedDialogue(const DialogueCase& dialogue)
+{
+    const char* file = std::getenv("COURSE_DIALOGUE_EXPORT");
+    if (file == nullptr || *file == '\0')
+        return false;
+    const std::string line = "{\"name\": " + jsonString(dialogue.name)
+        + ", \"program\": " + jsonString(dialogue.program)
+        + ", \"input\": " + jsonString(dialogue.input)
+        + ", \"output\": " + jsonString(dialogue.output)
+        + ", \"status\": " + std::to_string(dialogue.status) + "}\n";
+    std::FILE* out = std::fopen(file, "a");
+    EXPECT_NE(out, nullptr) << "cannot append to " << file;
+    if (out != nullptr) {
+        // Unbuffered: the line is one write, whole, though tests run in parallel.
+        std::setvbuf(out, nullptr, _IONBF, 0);
+        std::fwrite(line.data(), 1, line.size(), out);
+        EXPECT_EQ(std::fclose(out), 0) << "cannot write " << file;
+    }
+    return true;
+}
+
+}  // namespace
+
 void expectDialogue(const DialogueCase& dialogue)
 {
     if (!platformHas(dialogue.guard))
         GTEST_SKIP() << "the C library of this platform cannot make this check";
+    if (exportedDialogue(dialogue))
+        return;
     if (onlyNative(dialogue.program))
         GTEST_SKIP() << dialogue.program << " is a test build of this platform only";
     if (isWindowsProgram(dialogue.program)
