@@ -32,16 +32,31 @@ const escapeHtml = (text) => text.replace(/[&<>"]/g,
 // `code` in the descriptions, as in the README's map.
 const inlineCode = (text) => escapeHtml(text).replace(/`([^`]+)`/g, '<code>$1</code>');
 
+// The programs, their codes and what they show: the rows of the README's
+// map ("| `greeting` | C01a | `basics/greeting/C01a.cpp` | ... |"), without
+// its mark of the checked-input programs. The lessons' titles and the
+// sibling pairs are in lessons.json.
+function readmeMap() {
+  const rows = [];
+  for (const line of read(path.join(args.source, 'README.md')).split('\n')) {
+    const row = /^\| `(\w+)` \| (C\d\d\w*) \| `[^`]+` \| (.+) \|$/.exec(line);
+    if (row)
+      rows.push({program: row[1], code: row[2], shows: row[3].replace(/ \(`vstup`\)$/, '')});
+  }
+  return rows;
+}
+
 const meta = JSON.parse(read(path.join(here, 'lessons.json')));
+meta.programs = readmeMap().map((p) => ({...p, sibling: meta.siblings[p.program]}));
 const built = JSON.parse(read(args.programs));
 const files = new Map(built.map((p) => [p.program, p.files]));
 const named = new Set(meta.programs.map((p) => p.program));
 for (const p of files.keys())
   if (!named.has(p))
-    throw new Error(`${p} is built but missing from web/lessons.json`);
+    throw new Error(`${p} is built but missing from the README's map`);
 for (const p of named)
   if (!files.has(p))
-    throw new Error(`web/lessons.json names ${p}, which is not built`);
+    throw new Error(`the README's map names ${p}, which is not built`);
 
 const sourceText = (file) => read(path.join(args.source, file));
 const highlighted = (text) => hljs.highlight(text, {language: 'cpp'}).value;
