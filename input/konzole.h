@@ -12,9 +12,9 @@
 //   do souboru.
 // - Stav pri konci. Kdyz se nejaky zapis na standardni vystup nepodaril
 //   (plny disk, zavrena roura), program skonci se stavem 1, i kdyz main
-//   vratil 0 nebo program zavolal exit(0). Zavrena roura ukonci program
-//   signalem SIGPIPE jako kazdy jiny program, pokud ho program nema
-//   ignorovany; tehdy zapis selze a plati stav 1.
+//   vratil 0 nebo program zavolal exit(0). Zapis do zavrene roury:
+//   kde system posila signal SIGPIPE a ten neni ignorovany, ukonci program
+//   signal, jako kazdy jiny program; jinak zapis selze a plati stav 1.
 //
 // Program, ktery se po odmitnute odpovedi pta znovu, zavola po sve zprave:
 //
