@@ -14,6 +14,10 @@ if(NOT wineserver)
 endif()
 
 if(ACTION STREQUAL "start")
+  # A server left running for this prefix (a run that was stopped before
+  # wine.stop) would never end, and --wait below would wait for it.
+  execute_process(COMMAND ${wineserver} --kill
+    INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
   # wineboot returns before the server has finished setting the prefix up;
   # --wait waits for that. The persistent server then outlives each program,
   # and no test pays for starting one. Its output goes to files: a pipe
