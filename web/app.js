@@ -177,7 +177,7 @@
     var tabs = $('soubory');
     tabs.textContent = '';
     lesson.files.forEach(function (file, index) {
-      tabs.appendChild(tab(file.name, file.shared ? 'Společné kontrolované čtení: ' + file.path
+      tabs.appendChild(tab(file.name, file.shared ? 'Společná knihovna kurzu: ' + file.path
         : file.path, function () { showFile(lesson, index); }));
     });
     if (lesson.differences)
