@@ -646,6 +646,13 @@ const cases = {
         inView(b, `${size}, tally3 after ${shown(line)}`);
       }
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
+      // A virtual keyboard takes the lower part of the window (the page asks
+      // the browser to shrink the page then): still in view, and a line more.
+      await driver.viewport(got.width, Math.round(height * 0.55), {touch: true});
+      await typeLine(driver, '4');
+      await waitsForInput(driver);
+      inView(await boxes(driver), `${size} with a keyboard open, tally3 after "4"`);
+      await driver.viewport(got.width, height, {touch: true});
       await driver.click(await driver.find('//button[@role="tab"][normalize-space()="Zdrojový kód"]'));
       const source = await driver.eval(() => {
         const r = document.getElementById('kod').getBoundingClientRect();
