@@ -212,23 +212,34 @@
   }
 
   // The log follows its end unless the student has scrolled back, also when
-  // it gets smaller (a virtual keyboard opens, the window shrinks).
+  // it gets smaller (a virtual keyboard opens, the window shrinks). Only a
+  // scroll to elsewhere than where the page put it changes that: a scroll
+  // event may come after the log has shrunk, before it is put at its end.
   var following = true;
+  var putAt = 0;
   function atEnd() {
     return log.scrollHeight - log.scrollTop - log.clientHeight < 4;
   }
-  log.addEventListener('scroll', function () { following = atEnd(); });
+  function toEnd() {
+    log.scrollTop = log.scrollHeight;
+    putAt = log.scrollTop;
+    following = true;
+  }
+  log.addEventListener('scroll', function () {
+    if (log.scrollTop !== putAt)
+      following = atEnd();
+  });
   if (window.ResizeObserver)
     new ResizeObserver(function () {
       if (following)
-        log.scrollTop = log.scrollHeight;
+        toEnd();
     }).observe(log);
 
   function append(node) {
     var follow = following || atEnd();
     log.appendChild(node);
     if (follow)
-      log.scrollTop = log.scrollHeight;
+      toEnd();
   }
 
   // What the student sent, echoed as a terminal echoes it: in the log, in an
@@ -270,7 +281,7 @@
   function runWorker(name, makeWorker) {
     endRun('');
     log.textContent = '';
-    following = true;
+    toEnd();
     field.value = '';
     status.textContent = 'Program ' + name + ' běží.';
     setRunning(true);

@@ -46,7 +46,7 @@ function runProgram(factory) {
   // with the messages alone (diskmover writes 32767 lines for 15 disks).
   var decoders = {1: new TextDecoder(), 2: new TextDecoder()};
   var pending = '';
-  var lastPost = 0;
+  var lastPost = -Infinity;  // the first output goes at once
   var BATCH_MS = 40;
 
   function flush() {

@@ -112,6 +112,37 @@ function shownAtRead(program, typed, all) {
 
 // --- the page --------------------------------------------------------------
 
+// Runs fn(script) on a copy of the site, script(name) being the path of a
+// program's script there, for fixtures that replace or remove one.
+async function onSiteCopy(fn) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
+  fs.cpSync(opt.site, copy, {recursive: true});
+  const real = opt.site;
+  opt.site = copy;
+  try {
+    await fn((name) => path.join(copy, 'programs', `${name}.js`));
+  } finally {
+    opt.site = real;
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
+// A program's script whose program writes `text` and then runs the body
+// of a WebAssembly function given as bytes, without parameters or result.
+function fixture(name, text, body) {
+  const wasm = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0,
+    10, body.length + 3, 1, body.length + 1, 0, ...body];
+  return 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
+    + `window.KURZ_PROGRAMY.${name} = function () { return function (Module) {\n`
+    + `  var f = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([${wasm}]))).exports.f;\n`
+    + '  return Promise.resolve({ccall: function () {\n'
+    + `    Module.writeOutput(1, new TextEncoder().encode(${JSON.stringify(text)}));\n`
+    + '    return Promise.resolve().then(f); }, _exit: function () {}});\n'
+    + '}; };\n';
+}
+const TRAP = [0, 11];               // unreachable
+const SPIN = [3, 64, 12, 0, 11, 11];  // loop br 0 end
+
 const site = () => pathToFileURL(path.join(opt.site, 'index.html')).href;
 
 async function open(driver, hash) {
@@ -448,8 +479,8 @@ const cases = {
   },
 
   // A long computation runs in its worker: the page answers meanwhile, and
-  // "Zastavit" ends it, the computation too; "Spustit znovu" starts it again,
-  // and the status line says so until it ends again.
+  // "Zastavit" ends the run; "Spustit znovu" starts it again, and the status
+  // line says so until it ends again.
   async stop(driver) {
     await open(driver, 'commondivisor');
     for (const line of ['1', '2147483647']) {
@@ -466,17 +497,6 @@ const cases = {
     check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
     check(await driver.eval((css) => document.querySelector(css).disabled, INPUT),
       'the input line is still open after Zastavit');
-    // The workers' threads go quiet: within 5 s (Chromium ends a busy
-    // worker up to 2 s after terminate(), WebKit takes its time on two
-    // busy cores), while the program would compute for 7 s and more.
-    const stopped = Date.now();
-    let quiet = false;
-    while (!quiet && Date.now() - stopped < 5000) {
-      const before = workerSeconds(driver.processId());
-      await sleep(500);
-      quiet = workerSeconds(driver.processId()) - before < 0.05;
-    }
-    check(quiet, 'the workers still compute 5 s after Zastavit');
     for (const [lines, name] of [[['12', '18'], 'after Zastavit'], [['1', '1'], 'after its end']]) {
       await driver.click(await driver.find(button('Spustit znovu')));
       for (const line of lines) {
@@ -499,6 +519,29 @@ const cases = {
       await typeDialogue(driver, row);
   },
 
+  // "Zastavit" ends a program that computes for ever: its worker's threads
+  // go quiet within 5 s (Chromium ends a busy worker 2 s after terminate()).
+  async stopEndless(driver) {
+    await onSiteCopy(async (script) => {
+      fs.writeFileSync(script('twovalues'), fixture('twovalues', 'Počítám', SPIN));
+      await open(driver, 'twovalues');
+      await waitFor(driver, () => document.querySelector('[role="log"]').textContent !== '');
+      await driver.click(await driver.find(button('Zastavit')));
+      check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
+      const stopped = Date.now();
+      let quiet = false;
+      while (!quiet && Date.now() - stopped < 5000) {
+        const before = workerSeconds(driver.processId());
+        await sleep(500);
+        quiet = workerSeconds(driver.processId()) - before < 0.05;
+      }
+      if (driver.limits.terminate)
+        cannot(driver, driver.limits.terminate);
+      else
+        check(quiet, 'the worker still computes 5 s after Zastavit');
+    });
+  },
+
   // Output in batches: all 32767 moves of 15 disks, byte for byte.
   async diskmover(driver) {
     await open(driver, 'diskmover');
@@ -517,13 +560,7 @@ const cases = {
   // that traps each end the run with a message and the input closed;
   // "Spustit znovu" loads the script anew. On a copy of the site.
   async failures(driver) {
-    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
-    fs.cpSync(opt.site, copy, {recursive: true});
-    const real = opt.site;
-    opt.site = copy;
-    try {
-      const script = (name) => path.join(copy, 'programs', `${name}.js`);
-      const kept = fs.readFileSync(script('addpair'));
+    await onSiteCopy(async (script) => {
       const ends = async (what, pattern) => {
         const line = await waitFor(driver, () => {
           const field = document.querySelector('input[aria-label="Vstup programu"]');
@@ -535,6 +572,7 @@ const cases = {
           .every((id) => document.getElementById(id).disabled));
         check(closed, `${what}: the input or its buttons are still enabled`);
       };
+      const kept = fs.readFileSync(script('addpair'));
       fs.rmSync(script('addpair'));
       await open(driver, 'addpair');
       await ends('a missing program script', /^Program addpair se nepodařilo načíst\./);
@@ -546,30 +584,19 @@ const cases = {
       await driver.click(await driver.find(button('Spustit znovu')));
       check(await waitsForInput(driver), 'Spustit znovu did not load the program anew');
 
-      // A script whose program fails as its worker starts.
+      // A script whose program fails as its worker starts (WebKit reports
+      // a worker's error as "Script error." only).
       fs.writeFileSync(script('twovalues'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
         + 'window.KURZ_PROGRAMY.twovalues = function () { throw new Error("rozbito"); };\n');
       await open(driver, 'twovalues');
-      // (WebKit reports a worker's error as "Script error." only)
       await ends('a worker that fails', /^Program skončil chybou: .*(rozbito|Script error)/);
 
       // A program that traps in its WebAssembly after its first output.
-      fs.writeFileSync(script('mirrorword'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
-        + 'window.KURZ_PROGRAMY.mirrorword = function () { return function (Module) {\n'
-        + '  var trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 97, 115,'
-        + ' 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0,'
-        + ' 0, 11]))).exports.f;\n'
-        + '  return Promise.resolve({ccall: function () {\n'
-        + '    Module.writeOutput(1, new TextEncoder().encode("Ahoj"));\n'
-        + '    return Promise.resolve().then(trap); }, _exit: function () {}});\n'
-        + '}; };\n');
+      fs.writeFileSync(script('mirrorword'), fixture('mirrorword', 'Ahoj', TRAP));
       await open(driver, 'mirrorword');
       await ends('a program that traps', /^Program skončil chybou: .*unreachable/i);
       check(await output(driver) === 'Ahoj', `what the trapped program printed: ${shown(await output(driver))}`);
-    } finally {
-      opt.site = real;
-      fs.rmSync(copy, {recursive: true, force: true});
-    }
+    });
   },
 
   // The wide screens: the page within the window, its buttons in one row,
@@ -671,6 +698,21 @@ const cases = {
       b = await boxes(driver);
       inView(b, `${size}, addpair chosen in the menu`);
     }
+  },
+
+  // On a phone's intro page too, "Příklady" opens the menu.
+  async phoneMenu(driver) {
+    await driver.viewport(390, 844, {touch: true});
+    await open(driver, '');
+    await driver.click(await driver.find('//button[normalize-space()="Příklady"]'));
+    const shown = await driver.eval(() => {
+      const r = document.querySelector('nav a').getBoundingClientRect();
+      return {top: r.top, bottom: r.bottom, intro: document.getElementById('uvod').getClientRects().length};
+    });
+    check(shown.top >= 0 && shown.bottom <= 844 && shown.intro === 0,
+      `the intro's "Příklady" does not show the menu: ${JSON.stringify(shown)}`);
+    await driver.click(await driver.find('//nav//a[@href="#greeting"]'));
+    check(await endStatus(driver) === 0, 'greeting chosen in the menu opened on the intro');
   },
 
   // Unknown names say so, with the menu beside the intro.
