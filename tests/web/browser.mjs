@@ -99,17 +99,6 @@ function nativeRun(program, input) {
   return {out: run.stdout, status: run.status};
 }
 
-// What the program has printed when it waits for the line after `typed`,
-// where the native program, given `typed` only, reports the end of input
-// at that very read and nothing more (null where it does not).
-function shownAtRead(program, typed, all) {
-  const out = nativeRun(program, typed).out;
-  if (!out.endsWith(INPUT_ENDED))
-    return null;
-  const before = out.slice(0, -INPUT_ENDED.length);
-  return all.startsWith(before) ? before : null;
-}
-
 // --- the page --------------------------------------------------------------
 
 // Runs fn(script) on a copy of the site, script(name) being the path of a
@@ -193,12 +182,10 @@ async function ctrlD(driver, mods = {ctrl: true}) {
 // Types the row's input line by line, each once the program waits for it,
 // and ends the input with the button, or with Ctrl-D (sending an unfinished
 // last line first), as the native tests close standard input after it. At
-// each wait the prompt must be on the screen already.
+// each wait what is on the screen must be the start of the whole output.
 async function typeDialogue(driver, row, {withCtrlD = false} = {}) {
   if (process.env.COURSE_WEB_TRACE) console.log(`${row.program} ${row.name}`);
   const what = `${row.program} (${row.name}) with input ${shown(row.input)}`;
-  const native = nativeRun(row.program, row.input);
-  const asNative = native.out === row.output && native.status === row.status;
   await open(driver, row.program);
   const lines = row.input.split('\n');
   const last = lines.pop();
@@ -206,14 +193,9 @@ async function typeDialogue(driver, row, {withCtrlD = false} = {}) {
   const waits = async () => {
     if (!await waitsForInput(driver))
       return false;
-    // (where a whole line follows: the program's answer to the end of input
-    // may begin like its answer to a line)
-    const expected = asNative && row.input.slice(typed.length).includes('\n')
-      ? shownAtRead(row.program, typed, row.output) : null;
     const text = await output(driver);
-    if (expected !== null)
-      check(text === expected, `${what}: on the screen while it waits after ${shown(typed)}`,
-        `  expected ${shown(expected)}\n  got      ${shown(text)}`);
+    check(row.output.startsWith(text), `${what}: on the screen while it waits after ${shown(typed)}`,
+      `  expected the start of ${shown(row.output)}\n  got ${shown(text)}`);
     return true;
   };
   for (const line of lines) {
@@ -261,7 +243,9 @@ const boxes = (driver) => driver.eval((input) => {
   for (let n = walker.nextNode(); n; n = walker.nextNode())
     if (!n.parentNode.hasAttribute('data-vstup') && n.data.trim() !== '')
       last = n;
+  let lastText = null;
   if (last) {
+    lastText = last.data.trimEnd().split('\n').pop();
     const at = last.data.trimEnd().length;
     const range = document.createRange();
     range.setStart(last, at - 1);
@@ -276,6 +260,7 @@ const boxes = (driver) => driver.eval((input) => {
     page: {width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight},
     log: rect(log),
     lastLine,
+    lastText,
     input: rect(document.querySelector(input)),
     inputFont: parseFloat(getComputedStyle(document.querySelector(input)).fontSize),
     buttons: ['Konec vstupu', 'Zastavit', 'Spustit znovu'].map((t) => rect(byText(t))),
@@ -290,8 +275,10 @@ const inside = (box, area) => box !== null && box.height > 0 && box.top >= area.
 const screen = (b) => ({top: 0, left: 0, bottom: b.viewport.height, right: b.viewport.width});
 
 // The prompt, the input line and "Konec vstupu" in view, the page unscrolled.
-function inView(b, what) {
+function inView(b, what, prompt = null) {
   const view = screen(b);
+  if (prompt !== null)
+    check(b.lastText === prompt, `${what}: the last output line is ${shown(b.lastText)}, not the prompt`);
   check(b.scroll.y === 0 && b.page.height <= b.viewport.height + 1,
     `${what}: the page scrolls (${b.page.height} px high in ${b.viewport.height}, at ${b.scroll.y})`);
   check(inside(b.lastLine, view) && inside(b.lastLine, b.log),
@@ -425,8 +412,13 @@ const cases = {
       await open(driver, address);
       const title = await driver.eval(() => document.getElementById('nazev').textContent);
       check(title === 'C04c inputguard', `#${address} opens ${shown(title)}`);
-      for (const line of answers) {
+      // Each prompt is on the screen while the program waits for its answer.
+      for (const [i, line] of answers.entries()) {
         await waitsForInput(driver);
+        const prompt = i < 3 ? ' Zadejte cele cislo (0=konec) n = ' : ' Zadejte realne cislo (0=konec) d = ';
+        const text = await output(driver);
+        check(text.endsWith(prompt), `#${address}: the prompt before answer ${i + 1}`,
+          `  expected to end with ${shown(prompt)}\n  got ${shown(text)}`);
         await typeLine(driver, line);
       }
       const code = await endStatus(driver);
@@ -663,14 +655,14 @@ const cases = {
       await waitsForInput(driver);
       let b = await boxes(driver);
       check(b.inputFont >= 16, `${size}: the input's font is ${b.inputFont} px`);
-      inView(b, `${size}, tally3 started`);
+      inView(b, `${size}, tally3 started`, ' Vase volba:');
       if (width === 390)
         await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-phone.png`));
       for (const line of ['1', '1', '2', '3', '4']) {
         await typeLine(driver, line);
         await waitsForInput(driver);
         b = await boxes(driver);
-        inView(b, `${size}, tally3 after ${shown(line)}`);
+        inView(b, `${size}, tally3 after ${shown(line)}`, ' Vase volba:');
       }
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
       // A virtual keyboard takes the lower part of the window (the page asks
@@ -678,7 +670,7 @@ const cases = {
       await driver.viewport(got.width, Math.round(height * 0.55), {touch: true});
       await typeLine(driver, '4');
       await waitsForInput(driver);
-      inView(await boxes(driver), `${size} with a keyboard open, tally3 after "4"`);
+      inView(await boxes(driver), `${size} with a keyboard open, tally3 after "4"`, ' Vase volba:');
       await driver.viewport(got.width, height, {touch: true});
       await driver.click(await driver.find('//button[@role="tab"][normalize-space()="Zdrojový kód"]'));
       const source = await driver.eval(() => {
