@@ -35,9 +35,12 @@ const course::DialogueCase kAddpair[] = {
     {"SumAboveInt", "addpair", "2147483647\n1\n", sum("2147483647 +  1 =2147483648"), 0},
     {"SumBelowInt", "addpair", "-2147483648 -2147483648\n",
      sum("-2147483648 +-2147483648 =-4294967296"), 0},
+    {"LeadingZerosBefore8And9", "addpair", "08\n09\n", sum("  8 +  9 = 17"), 0},
     {"EmptyInput", "addpair", "", kAddStart + kInputEnded, 1},
     {"Letters", "addpair", "abc\n", kAddStart + kNotANumber, 1},
     {"InputEndsBeforeTheSecond", "addpair", "5\n", kAddBoth + kInputEnded, 1},
+    // A sign alone is no number, though the input ends right after it.
+    {"SignThenTheEndOfInput", "addpair", "-", kAddStart + kNotANumber, 1},
     {"RealNumberIsNotWhole", "addpair", "3.5\n", kAddBoth + kNotANumber, 1},
     {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1,
      course::Guard::ScanfIntRange},

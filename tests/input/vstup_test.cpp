@@ -56,6 +56,7 @@ const IntCase kIntLines[] = {
     {"Fraction", "3.5\n", false, 0},
     {"Hex", "0x1F\n", true, 31},
     {"HexWithCapitalPrefix", "0X1f\n", true, 31},
+    {"HexLettersAtBothEnds", "0xaAfF\n", true, 0xaaff},
     {"Octal", "010\n", true, 8},
     {"NegativeHex", "-0x10\n", true, -16},
     {"PlusSign", "+7\n", true, 7},

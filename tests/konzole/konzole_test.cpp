@@ -59,6 +59,22 @@ const course::DialogueCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
+// scanf after the checked reads: what nextLine and nextInt1 took, the
+// refused line included, is no part of the number that scanf takes next.
+course::DialogueCase mixed(std::string name, std::string input, std::string output, int status)
+{
+    return {std::move(name), MIXED_PROBE, std::move(input), std::move(output), status};
+}
+
+const course::DialogueCase kMixedCases[] = {
+    mixed("LineThenNumber", "Jan\n42\n", "[Jan]\nn = [42]\n-\n" + kInputEnded, 1),
+    mixed("EveryRead", "Jan\n42\n7\n5\n", "[Jan]\nn = [42]\n[7]\nn = [5]\n", 0),
+    mixed("RefusedCheckedRead", "Jan\n42\nx 7\n5\n", "[Jan]\nn = [42]\n-\nn = [5]\n", 0),
+};
+
+INSTANTIATE_TEST_SUITE_P(ScanfAfterCheckedReads, Dialogue, testing::ValuesIn(kMixedCases),
+                         course::caseName);
+
 // A read interrupted by a signal (EINTR) is tried again: the answer sent
 // after the signal has arrived is read, and the program ends normally.
 TEST(InterruptedRead, IsTriedAgain)

@@ -41,6 +41,7 @@ const course::DialogueCase kLeapcheck[] = {
     year("LargestInt", "2147483647", "2147483647", false),
     year("SmallestInt", "-2147483648", "-2147483648", false),
     year("LeadingZerosDoNotCount", std::string(70, '0') + "2000", "2000", true),
+    year("LeadingZeroIsNotOctal", "01900", "1900", false),
     year("LeadingZerosOfANegativeYear", "-" + std::string(200, '0') + "4", "  -4", false),
     {"EmptyInput", "leapcheck", "", kAskYear + kInputEnded, 1},
     {"Letters", "leapcheck", "rok\n", kAskYear + kNotANumber, 1},
