@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -61,6 +63,24 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os);
 
 // Runs the case and checks output, status and an empty standard error.
 void expectDialogue(const DialogueCase& dialogue);
+
+// The answers a program must refuse at its first read: no input at all
+// (the case "EmptyInput") and, where it reads a number, a word ("Letters").
+// prompt is all the program prints up to that read; it then prints onEnd
+// or onLetters and ends with status 1. Without onLetters (a program that
+// reads text) only the first case.
+std::vector<DialogueCase> firstReadRefused(const std::string& program, const std::string& prompt,
+                                           const std::string& onEnd = kInputEnded,
+                                           const std::optional<std::string>& onLetters = kNotANumber);
+
+// A table of cases and more cases after it, as one list.
+template <typename Rows>
+std::vector<DialogueCase> withCases(const Rows& rows, const std::vector<DialogueCase>& more)
+{
+    std::vector<DialogueCase> all(std::begin(rows), std::end(rows));
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
 
 // The program's name without its folder: a test build is named so.
 std::string_view programName(std::string_view program);
