@@ -109,10 +109,8 @@ std::vector<course::DialogueCase> hypotenuseCases()
             return {c.name, program.name, c.input, program.start + c.output, c.status, c.guard};
         });
     for (const LegsProgram& program : {kRightangle, kRightanglewide})
-        for (course::DialogueCase c : course::firstReadRefused(program.name, program.start)) {
-            c.name = program.name + "_" + c.name;
-            cases.push_back(c);
-        }
+        cases = course::withCases(cases, course::namedByProgram(course::firstReadRefused(
+                                             program.name, program.start)));
     // The exact root of 2e24 ends in .095049: the sum is long double,
     // but its square root only double.
     cases.push_back({"rightanglewide_SquareRootOnlyInDouble", "rightanglewide",

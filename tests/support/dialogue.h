@@ -64,6 +64,9 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* os);
 // Runs the case and checks output, status and an empty standard error.
 void expectDialogue(const DialogueCase& dialogue);
 
+// The program's name without its folder: a test build is named so.
+std::string_view programName(std::string_view program);
+
 // The answers a program must refuse at its first read: no input at all
 // (the case "EmptyInput") and, where it reads a number, a word ("Letters").
 // prompt is all the program prints up to that read; it then prints onEnd
@@ -82,8 +85,14 @@ std::vector<DialogueCase> withCases(const Rows& rows, const std::vector<Dialogue
     return all;
 }
 
-// The program's name without its folder: a test build is named so.
-std::string_view programName(std::string_view program);
+
+// The cases named <program>_<case>, where a table runs in several programs.
+inline std::vector<DialogueCase> namedByProgram(std::vector<DialogueCase> cases)
+{
+    for (DialogueCase& c : cases)
+        c.name = std::string(programName(c.program)) + "_" + c.name;
+    return cases;
+}
 
 // One table that several programs share: each row once for every program.
 // makeCase(program, row) builds the case with the row's own name; the case
@@ -94,12 +103,9 @@ std::vector<DialogueCase> forEachProgram(const Programs& programs, const Rows& r
 {
     std::vector<DialogueCase> cases;
     for (const auto& program : programs)
-        for (const auto& row : rows) {
-            DialogueCase c = makeCase(program, row);
-            c.name = std::string(programName(c.program)) + "_" + c.name;
-            cases.push_back(std::move(c));
-        }
-    return cases;
+        for (const auto& row : rows)
+            cases.push_back(makeCase(program, row));
+    return namedByProgram(std::move(cases));
 }
 
 template <typename Program, typename Rows, typename MakeCase>
