@@ -36,15 +36,6 @@ int hodnotaCislice(char znak, int soustava)
     return hodnota < soustava ? hodnota : -1;
 }
 
-}  // namespace
-
-bool jeCislice(char znak)
-{
-    return znak >= '0' && znak <= '9';
-}
-
-namespace {
-
 // Cele cislo v soustave 10, 8 nebo 16, nebo v soustave podle predpony
 // (soustava 0, zapis "%i").
 bool jeCeleCisloSoustavy(const char *text, int soustava, int *cislo)
@@ -77,6 +68,11 @@ bool jeCeleCisloSoustavy(const char *text, int soustava, int *cislo)
 }
 
 }  // namespace
+
+bool jeCislice(char znak)
+{
+    return znak >= '0' && znak <= '9';
+}
 
 bool jeCeleCislo(const char *text, int *cislo)
 {
