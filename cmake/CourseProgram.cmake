@@ -99,7 +99,7 @@ endfunction()
 # The files a student reads to follow the program <target>, as paths
 # relative to the project's folder: its own units, then every header they
 # include with quotes (found beside the including file or in input/), and
-# for a header of input/ its unit, followed through their includes in turn.
+# for a header of input/ its units, followed through their includes in turn.
 # The program's own files come first, then those of input/.
 function(course_program_files target out)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -133,10 +133,15 @@ function(course_program_files target out)
       set(new ${found})
       cmake_path(GET found PARENT_PATH found_dir)
       if(found_dir STREQUAL "${course_root}/input")
-        cmake_path(REPLACE_EXTENSION found LAST_ONLY .cpp OUTPUT_VARIABLE unit)
-        if(EXISTS ${unit} AND NOT unit IN_LIST files)
-          list(APPEND new ${unit})
-        endif()
+        # Its units: input/<name>.cpp, or input/<name>_<part>.cpp where
+        # one header has several (platforma.h).
+        cmake_path(GET found STEM stem)
+        file(GLOB units ${found_dir}/${stem}.cpp ${found_dir}/${stem}_*.cpp)
+        foreach(unit IN LISTS units)
+          if(NOT unit IN_LIST files)
+            list(APPEND new ${unit})
+          endif()
+        endforeach()
       endif()
       list(APPEND files ${new})
       list(APPEND queue ${new})

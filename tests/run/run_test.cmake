@@ -226,7 +226,7 @@ elseif(CASE STREQUAL "table")
     set(files_${name} "${files}")
   endforeach()
   foreach(case
-      "inputguard|functions/inputguard/C04c.cpp input/konzole.h input/konzole.cpp input/vstup.h input/vstup.cpp input/cislo.h input/cislo.cpp input/platforma.h input/platforma.cpp"
+      "inputguard|functions/inputguard/C04c.cpp input/konzole.h input/konzole.cpp input/vstup.h input/vstup.cpp input/cislo.h input/cislo.cpp input/platforma.h input/platforma_vstup.cpp input/platforma_vystup.cpp input/zaznam.h"
       "splitreverse|modules/splitreverse/C11a.h modules/splitreverse/C11a.cpp modules/splitreverse/C11a_fnc.cpp modules/splitreverse/C11a_io.cpp input/cislo.h input/cislo.cpp")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 name)
