@@ -53,8 +53,8 @@ set(tree ${WORK}/tree)
 set(guard_banner " === C04c ===\n\n scanf() s osetrenim chybnych vstupnich dat\n\n")
 
 if(CASE STREQUAL "fresh")
-  # By code, the first run of a fresh clone; then by name and another
-  # program, each in the same folder.
+  # By code, the first run of a fresh clone; then by name, in any case,
+  # and other programs, each in the same folder.
   copy_tree(${tree})
   run_program(${tree} "5\n0\n0\n" C04c)
   expect("./run C04c" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
@@ -67,10 +67,20 @@ if(CASE STREQUAL "fresh")
   expect("./run c04c" 0 "${guard_banner}")
   run_program(${tree} "0\n0\n" inputguard)
   expect("./run inputguard" 0 "${guard_banner}")
+  run_program(${tree} "0\n0\n" INPUTGUARD)
+  expect("./run INPUTGUARD" 0 "${guard_banner}")
+  # A name that begins another name is that program, whichever ran before.
+  foreach(step "heapreverseout|C06l" "heapreverse|C06k" "heapreverseout|C06l")
+    string(REPLACE "|" ";" step "${step}")
+    list(GET step 0 program)
+    list(GET step 1 code)
+    run_program(${tree} "1\n5\n" ${program})
+    expect("./run ${program}" 0 " === ${code} ===\n")
+  endforeach()
 
 elseif(CASE STREQUAL "unknown")
   copy_tree(${tree})
-  foreach(arguments "nosuch" "C04" "" "greeting;C04c")
+  foreach(arguments "nosuch" "C04" "heaprev" "inputguard2" "" "greeting;C04c")
     run_program(${tree} "" ${arguments})
     if(NOT status EQUAL 2 OR NOT out STREQUAL "")
       fail("./run ${arguments}: status ${status}, expected 2, and standard output:\n${out}")
