@@ -136,6 +136,45 @@ elseif(CASE STREQUAL "failed_configure")
     fail("./run changed build/CMakeCache.txt")
   endif()
 
+elseif(CASE STREQUAL "crlf")
+  # A checkout with core.autocrlf=true, as Git for Windows makes one: the
+  # tree as it stands (committed or not) is committed in a copy, which is
+  # cloned that way; ./run and sh ./run start a program there, and run.cmd
+  # has CR LF line ends.
+  if(NOT GIT)
+    message("skipped: no git")
+    return()
+  endif()
+  copy_tree(${WORK}/copy)
+  set(git ${GIT} -c core.autocrlf=false -c user.name=course -c user.email=course@localhost)
+  foreach(step "init -q" "add -A" "commit -q -m tree")
+    separate_arguments(step)
+    execute_process(COMMAND ${git} ${step} WORKING_DIRECTORY ${WORK}/copy
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      fail("git ${step} in the copy failed (${status}):\n${out}${err}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${tree})
+  execute_process(COMMAND ${GIT} -c core.autocrlf=true clone -q ${WORK}/copy ${tree}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("git clone with core.autocrlf=true failed (${status}):\n${out}${err}")
+  endif()
+  run_program(${tree} "5\n0\n0\n" C04c)
+  expect("./run C04c in a checkout with CR LF" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
+  file(WRITE ${WORK}/input.txt "5\n0\n0\n")
+  execute_process(COMMAND sh ./run C04c WORKING_DIRECTORY ${tree} INPUT_FILE ${WORK}/input.txt
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("sh ./run C04c in a checkout with CR LF" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
+  # Its bytes (file(READ) as text would drop the CRs), one by one.
+  file(READ ${tree}/run.cmd starter HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${starter}")
+  string(REPLACE "0d 0a " "" bare "${bytes}")
+  if(bare MATCHES "(^| )0a " OR bare STREQUAL bytes)
+    fail("run.cmd has bare LF line ends in a checkout with core.autocrlf=true")
+  endif()
+
 elseif(CASE STREQUAL "terminal")
   copy_tree(${tree})
   execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/terminal.py ${tree} inputguard
