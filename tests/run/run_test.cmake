@@ -79,42 +79,79 @@ if(CASE STREQUAL "fresh")
   endforeach()
 
 elseif(CASE STREQUAL "unknown")
+  # Status 2 and the list of the programs, then what to type, then, last,
+  # what was wrong: the line that must stay on the screen.
   copy_tree(${tree})
-  foreach(arguments "nosuch" "C04" "heaprev" "inputguard2" "" "greeting;C04c")
-    run_program(${tree} "" ${arguments})
+  set(type_line "Napiste jmeno nebo kod, napriklad: ${tree}/run inputguard nebo ${tree}/run C04c\n")
+  foreach(case
+      "Neznam program ani priklad \"nosuch\".|nosuch"
+      "Neznam program ani priklad \"C04\".|C04"
+      "Neznam program ani priklad \"heaprev\".|heaprev"
+      "Neznam program ani priklad \"inputguard2\".|inputguard2"
+      "Chybi jmeno programu nebo kod prikladu.|"
+      "Zadejte jen jeden program\; zadali jste 2.|greeting|C04c")
+    string(REPLACE "|" ";" case "${case}")
+    list(POP_FRONT case last)
+    run_program(${tree} "" ${case})
     if(NOT status EQUAL 2 OR NOT out STREQUAL "")
-      fail("./run ${arguments}: status ${status}, expected 2, and standard output:\n${out}")
+      fail("./run ${case}: status ${status}, expected 2, and standard output:\n${out}")
     endif()
-    foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n" "\n  C11a  splitreverse\n")
+    foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n"
+        "\n  C11a  splitreverse\n${type_line}${last}\n")
       string(FIND "${err}" "${text}" at)
       if(at EQUAL -1)
-        fail("./run ${arguments}: no \"${text}\" in:\n${err}")
+        fail("./run ${case}: no \"${text}\" in:\n${err}")
       endif()
     endforeach()
+    string(LENGTH "${err}" length)
+    string(LENGTH "${last}\n" last_length)
+    math(EXPR at "${length} - ${last_length}")
+    string(SUBSTRING "${err}" ${at} -1 end)
+    if(NOT end STREQUAL "${last}\n")
+      fail("./run ${case} does not end with \"${last}\":\n${err}")
+    endif()
   endforeach()
-  run_program(${tree} "" nosuch)
-  string(FIND "${err}" "Neznam program ani priklad \"nosuch\".\n" at)
-  if(NOT at EQUAL 0)
-    fail("./run nosuch does not say what it did not know:\n${err}")
-  endif()
   if(EXISTS ${tree}/build-run)
     fail("./run built something for a name it does not know")
   endif()
 
 elseif(CASE STREQUAL "status")
   # The program's own status comes back: inputguard ends with 1 once the
-  # input has ended. A lesson that does not compile ends with 1 as well,
-  # and the compiler's message is shown.
+  # input has ended. A compiler that cannot be found, and a lesson that does
+  # not compile, end with 1: CMake's or the compiler's output, then what to
+  # type, then, last, what went wrong. The next run finds the compiler anew.
   copy_tree(${tree})
   run_program(${tree} "" inputguard)
   expect("./run inputguard with no input" 1 "Konec vstupnich dat")
-  file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
+  # expect_failure(<environment> <text shown> <line before the last> <last line>)
+  function(expect_failure environment shown type_line last)
+    set(end "${type_line}${last}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${tree}/run greeting
+      INPUT_FILE ${WORK}/input.txt
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(FIND "${err}" "${shown}" at)
+    string(LENGTH "${err}" length)
+    string(LENGTH "${end}" end_length)
+    set(err_end "")
+    if(length GREATER_EQUAL end_length)
+      math(EXPR from "${length} - ${end_length}")
+      string(SUBSTRING "${err}" ${from} -1 err_end)
+    endif()
+    if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT err_end STREQUAL end OR NOT out STREQUAL "")
+      fail("./run greeting ${environment}: status ${status}, expected 1, with ${shown} "
+        "shown and at the end\n${end}standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+  endfunction()
+  file(REMOVE_RECURSE ${tree}/build-run)
+  expect_failure(CXX=${WORK}/no-such-compiler no-such-compiler
+    "Az to napravite (napriklad nainstalujete prekladac C++), spustte znovu: ${tree}/run greeting\n"
+    "CMake nepripravil preklad programu greeting; duvod vypsal vyse.\n")
   run_program(${tree} "" greeting)
-  string(FIND "${err}" "C01a.cpp" at)
-  if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT out STREQUAL "")
-    fail("./run greeting that does not compile: status ${status}, expected 1 and the "
-      "compiler's message; standard output:\n${out}\nstandard error:\n${err}")
-  endif()
+  expect("./run greeting after a compiler that was not found" 0 "Nazdar Svete\n\n")
+  file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
+  expect_failure("" C01a.cpp
+    "Po oprave ho spustte znovu: ${tree}/run greeting\n"
+    "Program greeting nejde prelozit; chyby vypsal prekladac vyse.\n")
 
 elseif(CASE STREQUAL "failed_configure")
   # A maintainer's configure that stopped (GoogleTest missing) leaves the
