@@ -55,8 +55,9 @@ function(course_program name)
   set(folder ${course_root}/${course_${name}_folder})
   set(sources)
   foreach(unit IN LISTS course_${name}_units)
-    # Relative to the current folder where it lies inside it, as a
-    # program's own CMakeLists.txt names its units.
+    # Relative to the folder that declares the target (the root, or the
+    # program's own folder) where the unit lies inside it, so that SOURCES
+    # taken with SOURCE_DIR name the file; absolute elsewhere (cmake/run).
     file(RELATIVE_PATH source ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/${unit})
     if(source MATCHES "^\\.\\./")
       set(source ${folder}/${unit})
@@ -100,7 +101,8 @@ endfunction()
 # relative to the project's folder: its own units, then every header they
 # include with quotes (found beside the including file or in input/), and
 # for a header of input/ its unit, followed through their includes in turn.
-# The program's own files come first, then those of input/.
+# The program's own files come first, then those of input/. The includes
+# are read when CMake configures.
 function(course_program_files target out)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)

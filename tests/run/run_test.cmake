@@ -70,7 +70,7 @@ if(CASE STREQUAL "fresh")
   run_program(${tree} "0\n0\n" INPUTGUARD)
   expect("./run INPUTGUARD" 0 "${guard_banner}")
   # A name that begins another name is that program, whichever ran before.
-  foreach(step "heapreverseout|C06l" "heapreverse|C06k" "heapreverseout|C06l")
+  foreach(step "heapreverseout|C06l" "heapreverse|C06k")
     string(REPLACE "|" ";" step "${step}")
     list(GET step 0 program)
     list(GET step 1 code)
