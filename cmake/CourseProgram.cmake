@@ -101,8 +101,7 @@ endfunction()
 # relative to the project's folder: its own units, then every header they
 # include with quotes (found beside the including file or in input/), and
 # for a header of input/ its unit, followed through their includes in turn.
-# The program's own files come first, then those of input/. The includes
-# are read when CMake configures.
+# The program's own files come first, then those of input/.
 function(course_program_files target out)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
