@@ -55,8 +55,9 @@ function(course_program name)
   set(folder ${course_root}/${course_${name}_folder})
   set(sources)
   foreach(unit IN LISTS course_${name}_units)
-    # Relative to the current folder where it lies inside it, as a
-    # program's own CMakeLists.txt names its units.
+    # Relative to the folder that declares the target (the root, or the
+    # program's own folder) where the unit lies inside it, so that SOURCES
+    # taken with SOURCE_DIR name the file; absolute elsewhere (cmake/run).
     file(RELATIVE_PATH source ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/${unit})
     if(source MATCHES "^\\.\\./")
       set(source ${folder}/${unit})
