@@ -62,9 +62,8 @@ function standardStreams() {
       while (offset < bytes.length) {
         try {
           offset += fs.writeSync(fd, bytes, offset);
-        } catch (failure) {
-          if (failure.code !== 'EAGAIN')
-            return ERRORS[failure.code] ?? wasi.errors.IO;
+        } catch (failure) {  // a full pipe that does not wait fails, as natively
+          return ERRORS[failure.code] ?? wasi.errors.IO;
         }
       }
       return 0;
