@@ -144,11 +144,13 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
 
   // The asyncify pass around the read of standard input, with the features
   // that the program's binary names (all features would break the program).
+  // Unoptimised: a quarter of the time of level 1 (0.2 s against 0.8 s for
+  // inputguard), for a larger program.
   async function asyncifyProgram(wasm) {
     binaryen ??= await loadBinaryen();
     const module = binaryen.readBinary(wasm);
     try {
-      binaryen.setOptimizeLevel(1);
+      binaryen.setOptimizeLevel(0);
       binaryen.setShrinkLevel(0);
       binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
       module.runPasses(['asyncify']);
