@@ -8,6 +8,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const wasi = require(path.join(__dirname, '..', '..', 'web', 'compiler', 'wasi.js'));
 
+// V8 would run a function that never returns to its caller (the loop of
+// commondivisor 1 2147483647) in its quick, plain code: optimised at once,
+// as in cmake/toolchains/emscripten-node.js.
+require('node:v8').setFlagsFromString('--no-liftoff');
+
 // WASI's numbers for the errors a stream reports here.
 const ERRORS = {EBADF: 8, EPIPE: 64, ENOSPC: 51, EAGAIN: 6};
 
