@@ -139,8 +139,10 @@
         readyCallbacks.reject(new Error(m.error));
       }
     };
+    // A compiler that failed is gone: the next compile loads it anew.
     worker.onerror = function (event) {
       failAll('Překladač selhal: ' + (event.message || 'neznámá chyba'));
+      forget();
     };
   }
 
@@ -175,15 +177,18 @@
         sendBinaryen(byName[PACK.binaryen]);
       return ready;
     }).catch(function (error) {
-      // Another try may succeed: start again from the beginning.
-      if (worker)
-        worker.terminate();
-      worker = null;
-      loading = null;
-      binaryenSent = null;
+      forget();  // another try may succeed
       throw error;
     });
     return loading;
+  }
+
+  function forget() {
+    if (worker)
+      worker.terminate();
+    worker = null;
+    loading = null;
+    binaryenSent = null;
   }
 
   // binaryen, when asyncify was forced after the compiler loaded.
