@@ -174,6 +174,9 @@ async function testMode(browser, mode) {
   const loaded = await page.evaluate(async () => {
     const steps = [];
     const started = performance.now();
+    // A load already under way, as when the first compile starts it: a later
+    // caller hears the progress as well.
+    window.KURZ_PREKLADAC.load();
     await window.KURZ_PREKLADAC.load((got, total) => steps.push([got, total]));
     return {steps, ms: performance.now() - started, bytes: window.KURZ_PREKLADAC.downloadBytes,
       jspi: typeof WebAssembly.Suspending === 'function'};
