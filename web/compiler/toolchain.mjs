@@ -24,11 +24,13 @@ export const LINK_FLAGS = [
   '-Wl,--stack-first', '-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456',
   '-lc-printscan-long-double',
 ];
-// The input library's units. konzole and platforma are in every program,
-// as CMake's object library puts them there; vstup and cislo only where a
-// program uses them, as from CMake's static libraries (splitreverse has a
-// nextInt of its own).
-export const LIBRARY_UNITS = ['konzole', 'platforma', 'vstup', 'cislo'];
+// The input library's units. The output check and the reading side are in
+// every program (CMake leaves the reading side out of a program that reads
+// nothing, for its start-up alone; splitreverse needs it without calling
+// it); vstup and cislo only where a program uses them, as from CMake's
+// static libraries (splitreverse has a nextInt of its own).
+export const LIBRARY_UNITS = [
+  'vystup', 'platforma_vystup', 'konzole', 'platforma_vstup', 'vstup', 'cislo'];
 const LINKED_IF_USED = new Set(['vstup', 'cislo']);
 
 const PROGRAM = 'program.wasm';
