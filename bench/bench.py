@@ -10,7 +10,8 @@ Measures, side by side in one run:
      (CPU time, median of alternating runs);
   4. the peak resident memory of every program on its shortest dialogue;
   5. the README's test command from a clean folder (configure, build
-     everything, run all tests) pinned to two cores, in wall time.
+     everything, run all tests) pinned to two cores, in wall time, against
+     the programs' own clean build (the preset lessons) on the same cores.
 Prints a Markdown table and exits non-zero when a target is missed.
 With --quick it runs every measurement once, on a smaller case where one
 takes long, reuses the default build, and checks only that all of it works.
@@ -34,7 +35,7 @@ RUNTIME_RATIO = 1.05
 HANOI_RATIO = 1.05
 GCD_RATIO = 1.10
 PEAK_RSS_KIB = 4096
-BUILD_SECONDS = 60
+BUILD_RATIO = 6
 
 
 def fail(message):
@@ -55,15 +56,15 @@ def short_dialogues():
     return table
 
 
-def build(folder, clean, cores=None):
-    """Configures and builds the project in folder, on the given cores only;
-    returns seconds."""
+def build(folder, clean, cores=None, tests=True):
+    """Configures and builds the project in folder, with its tests or only
+    the programs, on the given cores only; returns seconds."""
     if clean and folder.exists():
         shutil.rmtree(folder)
     pin = (lambda: os.sched_setaffinity(0, cores)) if cores else None
     start = time.monotonic()
     run(["cmake", "-S", str(ROOT), "-B", str(folder), "-G", "Ninja",
-         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCOURSE_TESTS=ON"],
+         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", f"-DCOURSE_TESTS={'ON' if tests else 'OFF'}"],
         stdout=subprocess.DEVNULL, preexec_fn=pin)
     run(["cmake", "--build", str(folder)], stdout=subprocess.DEVNULL, preexec_fn=pin)
     return time.monotonic() - start
@@ -72,7 +73,7 @@ def build(folder, clean, cores=None):
 def test_suite(folder, cores):
     """Runs all tests as the default test preset does; returns seconds."""
     start = time.monotonic()
-    run(["ctest", "--test-dir", str(folder), "-j", "4", "--no-tests=error"],
+    run(["ctest", "--test-dir", str(folder), "-j", "4", "--timeout", "30", "--no-tests=error"],
         stdout=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cores))
     return time.monotonic() - start
 
@@ -137,73 +138,100 @@ def median_alternating(first, second, stdin, runs):
     return statistics.median(a), statistics.median(b)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quick", action="store_true",
-                        help="run each measurement once and only check that it works")
-    args = parser.parse_args()
-    for tool in ("cmake", "ninja", "cc", "valgrind", "callgrind_annotate", "ldd"):
-        if shutil.which(tool) is None:
-            fail(f"{tool} is needed")
+class Verdicts:
+    """The targets met and missed."""
 
-    two_cores = set(sorted(os.sched_getaffinity(0))[:2])
-    if args.quick:
+    def __init__(self):
+        self.missed = []
+
+    def __call__(self, met, what):
+        if not met:
+            self.missed.append(what)
+        return "yes" if met else "**no**"
+
+
+def build_and_test(quick):
+    """Step 5 (unless quick): the programs alone, then the README's test
+    command, each from a clean folder on two cores. Returns the folder whose
+    programs the other steps measure, and the seconds (None when quick)."""
+    if quick:
         folder = ROOT / "build"
         build(folder, clean=False)
-        build_seconds = test_seconds = None
-    else:
-        folder = ROOT / "build-bench"
-        build_seconds = build(folder, clean=True, cores=two_cores)
-        test_seconds = test_suite(folder, two_cores)
-    bin_dir = folder / "bin"
+        return folder, None
+    two_cores = set(sorted(os.sched_getaffinity(0))[:2])
+    programs_seconds = build(ROOT / "build-bench-lessons", clean=True, cores=two_cores, tests=False)
+    folder = ROOT / "build-bench"
+    build_seconds = build(folder, clean=True, cores=two_cores)
+    test_seconds = test_suite(folder, two_cores)
+    return folder, (len(two_cores), programs_seconds, build_seconds, test_seconds)
 
-    dialogues = short_dialogues()
+
+def check_programs(bin_dir, dialogues):
     built = {p.name for p in bin_dir.iterdir() if p.is_file()}
     if built != set(dialogues):
         fail(f"programs without a short dialogue: {sorted(built - set(dialogues))}, "
              f"dialogues without a program: {sorted(set(dialogues) - built)}")
 
-    missed = []
 
-    def verdict(met, what):
-        if not met:
-            missed.append(what)
-        return "yes" if met else "**no**"
+def measure_programs(bin_dir, dialogues, tmp, verdict):
+    """Steps 1 and 4, for every program: what the runtime costs outside main,
+    whether it loads the C++ runtime, and its peak resident memory."""
+    hello = compile_c(BENCH / "hello.c", tmp / "hello")
+    hello_m = compile_c(BENCH / "hello.c", tmp / "hello_m", ["-Wl,--no-as-needed", "-lm"])
+    launcher = compile_c(BENCH / "peak.c", tmp / "peak")
+    base_plain = outside_main(hello, b"")
+    base_math = outside_main(hello_m, b"")
+    programs = []
+    for name in sorted(dialogues):
+        program, answers = bin_dir / name, dialogues[name]
+        loaded = libraries(program)
+        baseline = base_math if "libm.so" in loaded else base_plain
+        ratio = outside_main(program, answers) / baseline
+        cpp = "libstdc++" in loaded
+        peak = peak_memory(launcher, program, answers)
+        programs.append((name, ratio * baseline, baseline, ratio, cpp, peak))
+        verdict(ratio <= RUNTIME_RATIO, f"{name}: instructions outside main")
+        verdict(not cpp, f"{name}: loads the C++ runtime")
+        verdict(peak < PEAK_RSS_KIB, f"{name}: peak resident memory")
+    return programs
 
-    with tempfile.TemporaryDirectory() as tmp:
-        tmp = Path(tmp)
-        hello = compile_c(BENCH / "hello.c", tmp / "hello")
-        hello_m = compile_c(BENCH / "hello.c", tmp / "hello_m", ["-Wl,--no-as-needed", "-lm"])
-        launcher = compile_c(BENCH / "peak.c", tmp / "peak")
-        hanoi = compile_c(BENCH / "hanoi.c", tmp / "hanoi")
-        gcd = compile_c(BENCH / "gcd.c", tmp / "gcd")
-        base_plain = outside_main(hello, b"")
-        base_math = outside_main(hello_m, b"")
 
-        # 1. and 4. For every program: what the runtime costs outside main,
-        # whether it loads the C++ runtime, and its peak resident memory.
-        programs = []
-        for name in sorted(dialogues):
-            program, answers = bin_dir / name, dialogues[name]
-            loaded = libraries(program)
-            baseline = base_math if "libm.so" in loaded else base_plain
-            ratio = outside_main(program, answers) / baseline
-            cpp = "libstdc++" in loaded
-            peak = peak_memory(launcher, program, answers)
-            programs.append((name, ratio * baseline, baseline, ratio, cpp, peak))
-            verdict(ratio <= RUNTIME_RATIO, f"{name}: instructions outside main")
-            verdict(not cpp, f"{name}: loads the C++ runtime")
-            verdict(peak < PEAK_RSS_KIB, f"{name}: peak resident memory")
+def measure_printing(bin_dir, tmp, quick, verdict):
+    """Step 2: diskmover against plain C, output to /dev/null; one table row."""
+    disks = b"10\n" if quick else b"15\n"
+    project = instructions(bin_dir / "diskmover", disks)
+    baseline = instructions(compile_c(BENCH / "hanoi.c", tmp / "hanoi"), disks)
+    ratio = project / baseline
+    return (f"| `diskmover` with {disks.decode().strip()} disks to /dev/null, instructions "
+            f"| {project:,} | {baseline:,} | {ratio:.3f} | <= {HANOI_RATIO} "
+            f"| {verdict(ratio <= HANOI_RATIO, 'diskmover instructions')} |")
 
-        # 2. Printing: diskmover with 15 disks, output to /dev/null.
-        disks = b"10\n" if args.quick else b"15\n"
-        hanoi_project, hanoi_c = instructions(bin_dir / "diskmover", disks), instructions(hanoi, disks)
 
-        # 3. A long loop: commondivisor with 1 and 2147483647.
-        numbers = b"1\n100000000\n" if args.quick else b"1\n2147483647\n"
-        gcd_project, gcd_c = median_alternating(bin_dir / "commondivisor", gcd, numbers,
-                                                1 if args.quick else 7)
+def measure_loop(bin_dir, tmp, quick, verdict):
+    """Step 3: commondivisor's long loop against plain C, CPU time; one row."""
+    numbers = b"1\n100000000\n" if quick else b"1\n2147483647\n"
+    gcd = compile_c(BENCH / "gcd.c", tmp / "gcd")
+    project, baseline = median_alternating(bin_dir / "commondivisor", gcd, numbers,
+                                           1 if quick else 7)
+    ratio = project / baseline
+    return (f"| `commondivisor` with 1 and {numbers.split()[1].decode()}, CPU time (median) "
+            f"| {project:.3f} s | {baseline:.3f} s | {ratio:.3f} | <= {GCD_RATIO} "
+            f"| {verdict(ratio <= GCD_RATIO, 'commondivisor CPU time')} |")
 
+
+def build_row(seconds, verdict):
+    """Step 5's table row."""
+    cores, programs_seconds, build_seconds, test_seconds = seconds
+    total = build_seconds + test_seconds
+    ratio = total / programs_seconds
+    return (f"| the test command from a clean folder on {cores} cores (configure and build "
+            f"{build_seconds:.1f} s, tests {test_seconds:.1f} s) against the programs' own "
+            f"clean build, wall time | {total:.1f} s | {programs_seconds:.1f} s | {ratio:.1f} "
+            f"| <= {BUILD_RATIO} "
+            f"| {verdict(ratio <= BUILD_RATIO, 'clean build and tests on two cores')} |")
+
+
+def print_report(programs, rows):
     print(f"Every program on its shortest complete dialogue. Targets: instructions outside main "
           f"at most {RUNTIME_RATIO} times the C baseline's (a program that prints one line; "
           f"with the mathematics library where the program loads it), no C++ runtime, "
@@ -213,31 +241,41 @@ def main():
     for name, project, baseline, ratio, cpp, peak in programs:
         print(f"| `{name}` | {project:,.0f} | {baseline:,} | {ratio:.3f} | {'yes' if cpp else 'no'} "
               f"| {peak:,} KiB |")
-
-    print("\n| Measurement | Project | C baseline | Ratio | Target | Met |")
+    print("\n| Measurement | Project | Baseline | Ratio | Target | Met |")
     print("|---|---:|---:|---:|---|---|")
-    ratio = hanoi_project / hanoi_c
-    print(f"| `diskmover` with {disks.decode().strip()} disks to /dev/null, instructions "
-          f"| {hanoi_project:,} | {hanoi_c:,} | {ratio:.3f} | <= {HANOI_RATIO} "
-          f"| {verdict(ratio <= HANOI_RATIO, 'diskmover instructions')} |")
-    ratio = gcd_project / gcd_c
-    print(f"| `commondivisor` with 1 and {numbers.split()[1].decode()}, CPU time (median) "
-          f"| {gcd_project:.3f} s | {gcd_c:.3f} s | {ratio:.3f} | <= {GCD_RATIO} "
-          f"| {verdict(ratio <= GCD_RATIO, 'commondivisor CPU time')} |")
-
-    # 5. Building and testing.
-    if build_seconds is not None:
-        total = build_seconds + test_seconds
-        print(f"| the test command from a clean folder on {len(two_cores)} cores: configure and "
-              f"build {build_seconds:.1f} s, tests {test_seconds:.1f} s, wall time "
-              f"| {total:.1f} s | | | <= {BUILD_SECONDS} s "
-              f"| {verdict(total <= BUILD_SECONDS, 'clean build and tests on two cores')} |")
-
+    for row in rows:
+        print(row)
     worst = max(programs, key=lambda p: p[3])
     print(f"\nWorst ratio outside main: `{worst[0]}`, {worst[3]:.3f}; "
           f"largest peak memory: {max(p[5] for p in programs):,} KiB.")
-    if missed:
-        print("\nTargets missed:\n" + "\n".join(f"- {what}" for what in missed))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quick", action="store_true",
+                        help="run each measurement once and only check that it works")
+    args = parser.parse_args()
+    for tool in ("cmake", "ninja", "cc", "valgrind", "callgrind_annotate", "ldd"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is needed")
+
+    folder, build_seconds = build_and_test(args.quick)
+    bin_dir = folder / "bin"
+    dialogues = short_dialogues()
+    check_programs(bin_dir, dialogues)
+
+    verdict = Verdicts()
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = Path(tmp)
+        programs = measure_programs(bin_dir, dialogues, tmp, verdict)
+        rows = [measure_printing(bin_dir, tmp, args.quick, verdict),
+                measure_loop(bin_dir, tmp, args.quick, verdict)]
+    if build_seconds is not None:
+        rows.append(build_row(build_seconds, verdict))
+
+    print_report(programs, rows)
+    if verdict.missed:
+        print("\nTargets missed:\n" + "\n".join(f"- {what}" for what in verdict.missed))
         if not args.quick:
             sys.exit(1)
 

@@ -55,8 +55,9 @@ function(course_program name)
   set(folder ${course_root}/${course_${name}_folder})
   set(sources)
   foreach(unit IN LISTS course_${name}_units)
-    # Relative to the current folder where it lies inside it, as a
-    # program's own CMakeLists.txt names its units.
+    # Relative to the folder that declares the target (the root, or the
+    # program's own folder) where the unit lies inside it, so that SOURCES
+    # taken with SOURCE_DIR name the file; absolute elsewhere (cmake/run).
     file(RELATIVE_PATH source ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/${unit})
     if(source MATCHES "^\\.\\./")
       set(source ${folder}/${unit})
@@ -99,7 +100,7 @@ endfunction()
 # The files a student reads to follow the program <target>, as paths
 # relative to the project's folder: its own units, then every header they
 # include with quotes (found beside the including file or in input/), and
-# for a header of input/ its unit, followed through their includes in turn.
+# for a header of input/ its units, followed through their includes in turn.
 # The program's own files come first, then those of input/.
 function(course_program_files target out)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -133,10 +134,15 @@ function(course_program_files target out)
       set(new ${found})
       cmake_path(GET found PARENT_PATH found_dir)
       if(found_dir STREQUAL "${course_root}/input")
-        cmake_path(REPLACE_EXTENSION found LAST_ONLY .cpp OUTPUT_VARIABLE unit)
-        if(EXISTS ${unit} AND NOT unit IN_LIST files)
-          list(APPEND new ${unit})
-        endif()
+        # Its units: input/<name>.cpp, or input/<name>_<part>.cpp where
+        # one header has several (platforma.h).
+        cmake_path(GET found STEM stem)
+        file(GLOB units ${found_dir}/${stem}.cpp ${found_dir}/${stem}_*.cpp)
+        foreach(unit IN LISTS units)
+          if(NOT unit IN_LIST files)
+            list(APPEND new ${unit})
+          endif()
+        endforeach()
       endif()
       list(APPEND files ${new})
       list(APPEND queue ${new})

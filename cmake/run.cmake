@@ -10,9 +10,12 @@
 # program). cmake -P can end only with 0 or 1, and cmd.exe cannot see that
 # status behind for /f, so the status travels on that line. The path is
 # relative because cmd.exe would read the letters of a whole path outside
-# ASCII (a user's folder named with diacritics) in another code page. Everything for the student goes to standard
-# error, without diacritics, like the programs' own texts, so that every
-# terminal shows it (cmd.exe too).
+# ASCII (a user's folder named with diacritics) in another code page.
+# Everything for the student goes to standard error, without diacritics,
+# like the programs' own texts, so that every terminal shows it (cmd.exe
+# too). The environment variable COURSE_RUN_STARTER is the command the
+# student typed to start it (run, cmd.exe's, when it is not set), for the
+# messages that say what to type.
 cmake_minimum_required(VERSION 3.25)
 
 # The programs, their codes and folders: the table programs.txt.
@@ -49,17 +52,31 @@ if(count EQUAL 1)
     endif()
   endforeach()
 endif()
+# What the student types to start a program.
+set(starter "$ENV{COURSE_RUN_STARTER}")
+if(starter STREQUAL "")
+  set(starter run)
+endif()
+set(again "${starter} ${name}")
+
+# The messages end with the line that says what went wrong, so that it is
+# on the screen even when the lines above it (the list of the programs, a
+# compiler's output) are more than a terminal holds; the line above it says
+# what to type.
 if(NOT name)
-  if(count EQUAL 1)
-    set(text "Neznam program ani priklad \"${args}\".\n")
-  else()
-    set(text "Napiste jmeno jednoho programu nebo kod jeho prikladu.\n")
-  endif()
-  string(APPEND text "Priklady kurzu (kod a program):\n")
+  set(text "Priklady kurzu (kod a program):\n")
   foreach(entry IN LISTS course_programs)
     string(APPEND text "  ${course_${entry}_code}  ${entry}\n")
   endforeach()
-  string(APPEND text "Napriklad inputguard, nebo totez kodem: C04c")
+  string(APPEND text "Napiste jmeno nebo kod, napriklad: "
+    "${starter} inputguard nebo ${starter} C04c\n")
+  if(count EQUAL 0)
+    string(APPEND text "Chybi jmeno programu nebo kod prikladu.")
+  elseif(count EQUAL 1)
+    string(APPEND text "Neznam program ani priklad \"${args}\".")
+  else()
+    string(APPEND text "Zadejte jen jeden program; zadali jste ${count}.")
+  endif()
   message(NOTICE "${text}")
   course_run_answer(2)
   return()
@@ -120,7 +137,9 @@ if(NOT configured)
   if(NOT status EQUAL 0)
     # The next run chooses the generator and the compiler anew.
     file(REMOVE ${binary}/CMakeCache.txt)
-    message(NOTICE "${log}\nProgram ${name} nejde pripravit k prekladu (vypis CMake vyse).")
+    message(NOTICE "${log}\n"
+      "Az to napravite (napriklad nainstalujete prekladac C++), spustte znovu: ${again}\n"
+      "CMake nepripravil preklad programu ${name}; duvod vypsal vyse.")
     course_run_answer(1)
     return()
   endif()
@@ -130,7 +149,9 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${binary} --config ${config} --target ${name}
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
-  message(NOTICE "${log}\nProgram ${name} nejde prelozit (vypis prekladace vyse).")
+  message(NOTICE "${log}\n"
+    "Po oprave ho spustte znovu: ${again}\n"
+    "Program ${name} nejde prelozit; chyby vypsal prekladac vyse.")
   course_run_answer(1)
   return()
 endif()

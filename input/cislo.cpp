@@ -36,25 +36,19 @@ int hodnotaCislice(char znak, int soustava)
     return hodnota < soustava ? hodnota : -1;
 }
 
-}  // namespace
-
-bool jeCislice(char znak)
-{
-    return znak >= '0' && znak <= '9';
-}
-
-bool jeCeleCislo(const char *text, int *cislo)
+// Cele cislo v soustave 10, 8 nebo 16, nebo v soustave podle predpony
+// (soustava 0, zapis "%i").
+bool jeCeleCisloSoustavy(const char *text, int soustava, int *cislo)
 {
     const char *s = zaBilymiZnaky(text);
     const bool zaporne = *s == '-';
     if (*s == '+' || *s == '-')
         ++s;
-    int soustava = 10;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    if (soustava == 0 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         soustava = 16;
         s += 2;
-    } else if (s[0] == '0') {
-        soustava = 8;
+    } else if (soustava == 0) {
+        soustava = s[0] == '0' ? 8 : 10;
     }
     if (*s == '\0')
         return false;
@@ -71,6 +65,23 @@ bool jeCeleCislo(const char *text, int *cislo)
     }
     *cislo = static_cast<int>(zaporne ? -hodnota : hodnota);
     return true;
+}
+
+}  // namespace
+
+bool jeCislice(char znak)
+{
+    return znak >= '0' && znak <= '9';
+}
+
+bool jeCeleCislo(const char *text, int *cislo)
+{
+    return jeCeleCisloSoustavy(text, 0, cislo);
+}
+
+bool jeDesitkoveCeleCislo(const char *text, int *cislo)
+{
+    return jeCeleCisloSoustavy(text, 10, cislo);
 }
 
 bool jeRealneCislo(const char *text, double *cislo)
@@ -101,7 +112,7 @@ bool jeRealneCislo(const char *text, double *cislo)
         return false;
     const double hodnota = std::strtod(text, nullptr);
     if (hodnota > DBL_MAX || hodnota < -DBL_MAX)
-        return false;  // vetsi nez nejvetsi double
+        return false;  // strtod ho zaokrouhlil na nekonecno
     *cislo = hodnota;
     return true;
 }

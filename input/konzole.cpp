@@ -1,5 +1,5 @@
-// Konzole: standardni vstup a vystup vsech programu, ve standardnim C++.
-// Co standard nezna, dodava platforma.cpp.
+// Konzole: cteni standardniho vstupu (konzole.h), ve standardnim C++.
+// Co standard nezna, dodava platforma_vstup.cpp.
 //
 // 1. Vyzva musi byt venku driv, nez program zacne cekat na odpoved, i kdyz
 //    vystup nevede na terminal, ale do roury nebo do souboru: tam printf
@@ -7,17 +7,14 @@
 //    pred cekanim vystup vyprazdni, zustava vystup v zasobniku jako obvykle;
 //    jinde se v zasobniku nedrzi vubec.
 // 2. Kdyz uz vstup skoncil, ukonciPriKonciVstupu ukonci program.
-// 3. Kdyz se vystup nepodarilo zapsat (plny disk, zavrena roura), program
-//    nesmi skoncit se stavem 0, jako by vse probehlo v poradku.
-// 4. scanf cislo, ktere se do typu nevejde, tise zmeni na jine, a nektere
+// 3. scanf cislo, ktere se do typu nevejde, tise zmeni na jine, a nektere
 //    zapisy prijme, ackoli nejsou cislem ("1e", "inf"). Nahradni proud si
 //    proto zaznamena text, ktery si scanf vzal, a ten posoudi pravidla
-//    v cislo.h, tataz jako u nextInt a nextDouble. Bez nahradniho proudu
-//    zbyva jen hlaseni errno == ERANGE.
+//    v cislo.h. Bez nahradniho proudu zbyva jen hlaseni errno == ERANGE.
 //
-// Tento soubor je soucasti kazdeho programu. Pri startu a konci programu
-// nedela nic, co program nepotrebuje: kazdy program ho ma a cas jeho startu
-// meri bench/ (proto errno jen bez proudu a kontrola vystupu bez atexit).
+// Tento soubor je jen v programech, ktere ctou (vezmou si z knihovny
+// nektere jeho jmeno, primo nebo pres vstup.cpp): program, ktery nic necte,
+// nema pri startu co pripravovat.
 
 #include "konzole.h"
 
@@ -28,16 +25,19 @@
 
 #include "cislo.h"
 #include "platforma.h"
+#include "zaznam.h"
 
 namespace {
 
 // Nejvyse tolik znaku cisla se zaznamena; delsi cislo neplati.
 constexpr int MAX_ZNAKU_CISLA = 127;
 
-// Text od posledni kontroly, bez uvodnich bilych znaku a bez nul pred
-// prvni platnou cislici: "  -007" se zaznamena jako "-7". Za cislem muze
-// stat jeste znak, ktery scanf vratil zpet do vstupu: ma v poli misto navic,
-// aby mez platila stejne, at za cislem neco je, nebo vstup skoncil.
+// Text, ktery si vzal posledni scanf, bez uvodnich bilych znaku a bez nul
+// pred prvni platnou cislici ("  -007" se zaznamena jako "-7"): hodnotu
+// desitkoveho cisla nuly nemeni (cislo.h), a tak mez plati jen pro znaky,
+// na kterych zalezi. Za cislem muze stat jeste znak, ktery scanf vratil
+// zpet do vstupu: ma v poli misto navic, aby mez platila stejne, at za
+// cislem neco je, nebo vstup skoncil.
 struct Zaznam {
     char text[MAX_ZNAKU_CISLA + 2];
     int delka;
@@ -75,18 +75,9 @@ void zaznamenejZnak(char znak)
     posledniZnak = znak;
 }
 
-// Pri konci programu, pred poslednim zapisem proudu: kdyz se nejaky zapis
-// nepodaril, skonci program se stavem 1.
-void zkontrolujVystup()
-{
-    if (std::fflush(stdout) != 0 || chybaProudu(stdout))
-        std::_Exit(1);
-}
-
 // Bez nahradniho proudu zbyva errno, ktere musi byt pred prvnim cislem 0.
 bool pripravVstup()
 {
-    zavolejPriKonci(zkontrolujVystup);
     if (nahradVstup(zaznamenejZnak))
         return true;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -111,15 +102,6 @@ bool znakVracenZpet()
     return !std::feof(stdin) && !std::ferror(stdin) && zaznam.delka > 0;
 }
 
-void zacniNovyZaznam()
-{
-    bool vracen = znakVracenZpet();
-    zaznam = {};
-    if (vracen)
-        zaznamenej(posledniZnak);
-    errno = 0;
-}
-
 // Text cisla, ktere scanf naposledy precetl, nebo nullptr, kdyz je delsi
 // nez MAX_ZNAKU_CISLA.
 const char *textPoslednihoCisla()
@@ -131,32 +113,55 @@ const char *textPoslednihoCisla()
     return zaznam.text;
 }
 
-// Je cislo, ktere scanf precetl, cele cislo typu int? scanf "%d" si bere
-// jen desitkove cislice a zaznam nema uvodni nuly, takze pravidla celeho
-// cisla tu osmickovou ani sestnactkovou soustavu nikdy nepouziji.
-bool celeCisloPlati()
+// Plati cislo, ktere scanf precetl, podle pravidla? Bez zaznamu nelze
+// preteceni od podteceni rozlisit: odmitne se i cislo blizke nule, ktere
+// knihovna ohlasi jako mimo rozsah.
+bool cisloPlati(bool (*pravidlo)(const char *text))
 {
     if (!vstupSeZaznamenava)
         return errno != ERANGE;
     const char *text = textPoslednihoCisla();
-    int hodnota;
-    return text != nullptr && jeCeleCislo(text, &hodnota);
+    return text != nullptr && pravidlo(text);
 }
 
-// Je cislo, ktere scanf precetl, realne cislo v desitkovem zapisu, ktere
-// se vejde do typu double? Bez zaznamu nelze preteceni od podteceni
-// rozlisit: odmitne se i cislo blizke nule, ktere knihovna ohlasi jako
-// mimo rozsah.
-bool realneCisloPlati()
+// Dalsi scanf zacne novy zaznam; znak, ktery tento scanf vratil zpet,
+// do nej patri.
+void zacniZaznamPoScanf()
 {
-    if (!vstupSeZaznamenava)
-        return errno != ERANGE;
-    const char *text = textPoslednihoCisla();
+    const bool vracen = znakVracenZpet();
+    zacniZaznamZnovu();
+    if (vracen)
+        zaznamenej(posledniZnak);
+}
+
+void overCislo(int pocet, bool (*pravidlo)(const char *text))
+{
+    const bool plati = pocet == 1 && cisloPlati(pravidlo);
+    zacniZaznamPoScanf();
+    if (!plati)
+        ohlasChybnyVstup(pocet);
+}
+
+// scanf "%d" si bere jen desitkove cislice: "08" je pro nej 8.
+bool celeCislo(const char *text)
+{
+    int hodnota;
+    return jeDesitkoveCeleCislo(text, &hodnota);
+}
+
+bool realneCislo(const char *text)
+{
     double hodnota;
-    return text != nullptr && jeRealneCislo(text, &hodnota);
+    return jeRealneCislo(text, &hodnota);
 }
 
 }  // namespace
+
+void zacniZaznamZnovu()
+{
+    zaznam = {};
+    errno = 0;
+}
 
 void ukonciPriKonciVstupu()
 {
@@ -168,16 +173,10 @@ void ukonciPriKonciVstupu()
 
 void overCeleCislo(int pocet)
 {
-    bool plati = pocet == 1 && celeCisloPlati();
-    zacniNovyZaznam();
-    if (!plati)
-        ohlasChybnyVstup(pocet);
+    overCislo(pocet, celeCislo);
 }
 
 void overRealneCislo(int pocet)
 {
-    bool plati = pocet == 1 && realneCisloPlati();
-    zacniNovyZaznam();
-    if (!plati)
-        ohlasChybnyVstup(pocet);
+    overCislo(pocet, realneCislo);
 }

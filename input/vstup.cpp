@@ -1,12 +1,9 @@
-// Kontrolovane cteni ze standardniho vstupu.
+// Kontrolovane cteni ze standardniho vstupu (vstup.h).
 //
-// Cislo posuzuji pravidla konverzi "%i" a "%lf": nejprve mezery, pak
-// znamenko a cislice (u "%i" s predponou 0x nebo 0 soustava 16 nebo 8,
-// u "%lf" jen desitkovy zapis s desetinnou teckou a exponentem). Funkce
-// rodiny scanf knihovny jazyka C nektere radky prijmou, ackoli pravidla
-// je odmitaji ("0x", "1e", cislo mimo rozsah typu, "inf"). Radek proto
-// precte fgets nebo scanf jen jako text a posoudi ho pravidla v cislo.h,
-// tataz, podle kterych konzole posoudi cislo po scanf.
+// Funkce rodiny scanf knihovny jazyka C nektere radky prijmou, ackoli to
+// cisla podle pravidel v cislo.h nejsou ("0x", "1e", cislo mimo rozsah
+// typu, "inf"). Radek proto precte fgets nebo scanf jen jako text a posoudi
+// ho ta pravidla.
 
 #include "vstup.h"
 
@@ -14,6 +11,7 @@
 #include <cstring>
 
 #include "cislo.h"
+#include "zaznam.h"
 
 namespace {
 
@@ -49,11 +47,17 @@ void zahodZbytekRadku()
     std::ungetc(znak, stdin);
 }
 
+// Pro nextInt a nextDouble: precte radek do pole vstup o BUF_SIZE znacich.
+int ctiRadekVstupu(char *vstup)
+{
+    return ctiRadek(vstup, BUF_SIZE);
+}
+
 // Pro nextInt1 a nextDouble1: preskoci bile znaky i prazdne radky
 // a precte zbytek radku do pole vstup. Vrati jeho delku, nebo -1 na
 // konci vstupu a u zbytku delsiho nez pole, ktery zahodi.
 // Znak konce radku zustava ve vstupu.
-int ctiZbytekRadku(char (&vstup)[BUF_SIZE])
+int ctiZbytekRadku(char *vstup)
 {
     int zacatek = 0;
     int konec = 0;
@@ -81,60 +85,22 @@ const char *textRadku(char *radek, int delka)
     return radek;
 }
 
-}  // namespace
-
-int nextInt(int *cislo)
+// Precte text funkci cti (radek, nebo zbytek radku z proudu) a posoudi
+// ho pravidlem jeCislo z cislo.h.
+template <typename T>
+bool ctiCislo(int (*cti)(char *vstup), bool (*jeCislo)(const char *text, T *cislo), T *cislo)
 {
-    enum boolean { FALSE, TRUE };
     char vstup[BUF_SIZE];
-
-    int delka = ctiRadek(vstup, BUF_SIZE);
-    const char *text = textRadku(vstup, delka);
-    if (text == nullptr || !jeCeleCislo(text, cislo))
-        return FALSE;
-    return TRUE;
+    const char *text = textRadku(vstup, cti(vstup));
+    zacniZaznamZnovu();
+    return text != nullptr && jeCislo(text, cislo);
 }
 
-int nextDouble(double *cislo)
+// Pro nextLine: precte radek bez znaku konce radku do pole str. Radek,
+// ktery se do pole nevejde nebo obsahuje znak '\0', preskoci cely a v str
+// necha prazdny text.
+bool ctiCelyRadek(char *str, int velikost)
 {
-    enum boolean { FALSE, TRUE };
-    char vstup[BUF_SIZE];
-
-    int delka = ctiRadek(vstup, BUF_SIZE);
-    const char *text = textRadku(vstup, delka);
-    if (text == nullptr || !jeRealneCislo(text, cislo))
-        return FALSE;
-    return TRUE;
-}
-
-int nextInt1(int *cislo)
-{
-    enum boolean { FALSE, TRUE };
-    char vstup[BUF_SIZE];
-
-    int delka = ctiZbytekRadku(vstup);
-    const char *text = textRadku(vstup, delka);
-    if (text == nullptr || !jeCeleCislo(text, cislo))
-        return FALSE;
-    return TRUE;
-}
-
-int nextDouble1(double *cislo)
-{
-    enum boolean { FALSE, TRUE };
-    char vstup[BUF_SIZE];
-
-    int delka = ctiZbytekRadku(vstup);
-    const char *text = textRadku(vstup, delka);
-    if (text == nullptr || !jeRealneCislo(text, cislo))
-        return FALSE;
-    return TRUE;
-}
-
-int nextLine(char *str, int velikost)
-{
-    enum boolean { FALSE, TRUE };
-
     int delka = ctiRadek(str, velikost);
     if (delka >= 0 && str[delka - 1] == '\n') {
         str[--delka] = '\0';
@@ -144,7 +110,41 @@ int nextLine(char *str, int velikost)
         delka = -1;
     }
     if (delka >= 0 && std::strlen(str) == static_cast<std::size_t>(delka))
-        return TRUE;
+        return true;
     str[0] = '\0';
-    return FALSE;
+    return false;
+}
+
+}  // namespace
+
+int nextInt(int *cislo)
+{
+    enum boolean { FALSE, TRUE };
+    return ctiCislo(ctiRadekVstupu, jeCeleCislo, cislo) ? TRUE : FALSE;
+}
+
+int nextDouble(double *cislo)
+{
+    enum boolean { FALSE, TRUE };
+    return ctiCislo(ctiRadekVstupu, jeRealneCislo, cislo) ? TRUE : FALSE;
+}
+
+int nextInt1(int *cislo)
+{
+    enum boolean { FALSE, TRUE };
+    return ctiCislo(ctiZbytekRadku, jeCeleCislo, cislo) ? TRUE : FALSE;
+}
+
+int nextDouble1(double *cislo)
+{
+    enum boolean { FALSE, TRUE };
+    return ctiCislo(ctiZbytekRadku, jeRealneCislo, cislo) ? TRUE : FALSE;
+}
+
+int nextLine(char *str, int velikost)
+{
+    enum boolean { FALSE, TRUE };
+    const bool precten = ctiCelyRadek(str, velikost);
+    zacniZaznamZnovu();
+    return precten ? TRUE : FALSE;
 }

@@ -6,19 +6,8 @@
 // skonci. Na konci vstupu, nebo kdyz cteni selhalo, vraci FALSE kazda
 // z nich a nic neprecte.
 //
-// Co je cele a co realne cislo, rikaji pravidla v cislo.h:
-//
-// Cele cislo: bile znaky, nepovinne znamenko + nebo -, pak cislice:
-// s predponou 0x nebo 0X sestnactkove, s uvodni 0 osmickove, jinak
-// desitkove. Musi se vejit do int (-2147483648 az 2147483647), jinak
-// je odmitnuto. "0x" bez cislic se odmita, "08" take (osmickova 0 a 8).
-//
-// Realne cislo: bile znaky, nepovinne znamenko, desitkove cislice
-// s nepovinnou desetinnou teckou a nepovinny exponent (e nebo E,
-// nepovinne znamenko, cislice). Odmita se desetinna carka, "1e" bez
-// cislic exponentu, zapis 0x..., inf, nan a cislo, ktere se do double
-// nevejde. Cislo blizke nule se prijme s hodnotou, kterou mu da strtod:
-// 1e-310 jako 1e-310, 1e-400 jako 0.
+// Co je cele cislo (zapis "%i") a co realne cislo, rikaji pravidla
+// v cislo.h; radek s cislem a cimkoli za nim (i mezerou) se odmita.
 
 #ifndef VSTUP_H
 #define VSTUP_H

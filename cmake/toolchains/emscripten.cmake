@@ -38,8 +38,9 @@ if(COURSE_WASM_ENVIRONMENT STREQUAL "node")
   # V8 optimises every function at once (emscripten-node.js says why).
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " --pre-js \"${CMAKE_CURRENT_LIST_DIR}/emscripten-node.js\"")
 else()
-  # In the page itself or in a worker that the page starts.
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web,worker")
+  # In a Web Worker that the page starts (web/worker.js): the page itself
+  # only draws the terminal.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=worker")
 endif()
 # emcc and wasm-ld warn at the link as well; with warnings as errors, there too.
 if(CMAKE_COMPILE_WARNING_AS_ERROR)

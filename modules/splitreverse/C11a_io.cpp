@@ -1,10 +1,9 @@
 // Projekt z vice modulu: kontrolovane cteni celeho cisla z radku
 //
-// Cislo posuzuji pravidla konverze "%i": nejprve mezery, pak znamenko
-// a cislice (s predponou 0x nebo 0 soustava 16 nebo 8). Funkce sscanf
-// knihovny jazyka C nektere radky prijme, ackoli pravidla je odmitaji
-// ("0x", cislo mimo rozsah typu). Radek proto precte fgets jen jako text
-// a posoudi ho pravidla v cislo.h, tataz jako u kontrolovaneho cteni kurzu.
+// Funkce sscanf knihovny jazyka C nektere radky prijme, ackoli to cisla
+// nejsou ("0x", cislo mimo rozsah typu). Radek proto precte fgets jen jako
+// text a posoudi ho pravidla celeho cisla v cislo.h, tataz jako
+// u kontrolovaneho cteni kurzu.
 
 #include <cstdio>
 #include <cstring>

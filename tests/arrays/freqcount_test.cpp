@@ -57,14 +57,16 @@ const course::DialogueCase kCases[] = {
     refused("AboveTheRange", "101\n", kOutOfRange),
     refused("BelowTheRange", "-1\n", kOutOfRange),
     refused("RefusalDropsTheCounts", "5\n5\n200\n0\n", kOutOfRange),
-    refused("Letters", "abc\n", kNotInt),
     refused("TextAfterTheNumber", "5 x\n", kNotInt),
     refused("EmptyLine", "3\n\n0\n", kNotInt),
     refused("InputEndsBeforeTheEndMark", "5\n3\n", kNotInt),
-    refused("EmptyInput", "", kNotInt),
 };
 
-INSTANTIATE_TEST_SUITE_P(Freqcount, Dialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Freqcount, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases,
+                             course::firstReadRefused("freqcount", kStart,
+                                                      kNotInt + kRefused, kNotInt + kRefused))),
                          course::caseName);
 
 }  // namespace

@@ -21,9 +21,11 @@ course::DialogueCase typed(std::string name, const std::string& line, bool palin
     return {std::move(name), "mirrorline", line + "\n", kLineStart + verdict(line, palindrome), 0};
 }
 
+const std::string kRefused = "Chybne zadani\n\n";
+
 course::DialogueCase refused(std::string name, std::string input)
 {
-    return {std::move(name), "mirrorline", std::move(input), kLineStart + "Chybne zadani\n\n", 1};
+    return {std::move(name), "mirrorline", std::move(input), kLineStart + kRefused, 1};
 }
 
 const course::DialogueCase kCases[] = {
@@ -54,10 +56,13 @@ const course::DialogueCase kCases[] = {
     {"LastLineWithoutLineFeed", "mirrorline", "aba", kLineStart + verdict("aba", true), 0},
 
     refused("LineLongerThanTheArray", std::string(80, 'a') + "\n"),
-    refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Palindromes, Dialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Palindromes, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases,
+                             course::firstReadRefused("mirrorline", kLineStart,
+                                                      kRefused, std::nullopt))),
                          course::caseName);
 
 }  // namespace

@@ -55,11 +55,13 @@ const course::DialogueCase kCases[] = {
     refused("Negative", "-5\n"),
     refused("AboveTheUpperBound", "101\n"),
     refused("TextAfterTheNumber", "10 x\n"),
-    refused("Letters", "abc\n"),
-    refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Primesieve, Dialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Primesieve, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases,
+                             course::firstReadRefused("primesieve", kStart,
+                                                      kRefused, kRefused))),
                          course::caseName);
 
 }  // namespace

@@ -18,10 +18,11 @@ course::DialogueCase converted(std::string name, const std::string& x, const std
             kStart + "\n x = " + x + "  je  hex = " + hex + "h \n\n", 0};
 }
 
+const std::string kInvalid = "\n Chyba - neplatne zadani\n\n";
+
 course::DialogueCase refused(std::string name, std::string input)
 {
-    return {std::move(name), "radixprint", std::move(input),
-            kStart + "\n Chyba - neplatne zadani\n\n", 1};
+    return {std::move(name), "radixprint", std::move(input), kStart + kInvalid, 1};
 }
 
 const course::DialogueCase kCases[] = {
@@ -40,11 +41,13 @@ const course::DialogueCase kCases[] = {
     refused("JustBelowTheLowerBound", "-1000001\n"),
     refused("LargestInt", "2147483647\n"),
     refused("MostNegativeInt", "-2147483648\n"),
-    refused("Letters", "abc\n"),
-    refused("EmptyInput", ""),
 };
 
-INSTANTIATE_TEST_SUITE_P(Radixprint, Dialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Radixprint, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases,
+                             course::firstReadRefused("radixprint", kStart,
+                                                      kInvalid, kInvalid))),
                          course::caseName);
 
 }  // namespace

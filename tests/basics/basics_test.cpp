@@ -35,15 +35,19 @@ const course::DialogueCase kAddpair[] = {
     {"SumAboveInt", "addpair", "2147483647\n1\n", sum("2147483647 +  1 =2147483648"), 0},
     {"SumBelowInt", "addpair", "-2147483648 -2147483648\n",
      sum("-2147483648 +-2147483648 =-4294967296"), 0},
-    {"EmptyInput", "addpair", "", kAddStart + kInputEnded, 1},
-    {"Letters", "addpair", "abc\n", kAddStart + kNotANumber, 1},
+    {"LeadingZerosBefore8And9", "addpair", "08\n09\n", sum("  8 +  9 = 17"), 0},
     {"InputEndsBeforeTheSecond", "addpair", "5\n", kAddBoth + kInputEnded, 1},
+    // A sign alone is no number, though the input ends right after it.
+    {"SignThenTheEndOfInput", "addpair", "-", kAddStart + kNotANumber, 1},
     {"RealNumberIsNotWhole", "addpair", "3.5\n", kAddBoth + kNotANumber, 1},
     {"NumberAboveInt", "addpair", "2147483648\n1\n", kAddStart + kNotANumber, 1,
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Addpair, Dialogue, testing::ValuesIn(kAddpair), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Addpair, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kAddpair, course::firstReadRefused("addpair", kAddStart))),
+                         course::caseName);
 
 const std::string kLegs = "Zadejte odvesny pravouhleho trojuhelnika \n";
 
@@ -72,8 +76,6 @@ const LegsCase kLegsCases[] = {
     {"NegativeLeg", "-3\n4\n", hypotenuseLines(" 5.00", "5.000000"), 0},
     {"Legs1And1", "1\n1\n", hypotenuseLines(" 1.41", "1.414214"), 0},
     {"WideResultPrintsInFull", "300\n400\n", hypotenuseLines("500.00", "500.000000"), 0},
-    {"EmptyInput", "", kInputEnded, 1},
-    {"Letters", "abc\n", kNotANumber, 1},
     {"InputEndsBeforeTheSecondLeg", "3\n", kInputEnded, 1},
     {"DecimalCommaStopsTheSecondRead", "3,5\n", kNotANumber, 1},
     {"ExponentNotation", "5e-1\n12e-1\n", hypotenuseLines(" 1.30", "1.300000"), 0},
@@ -106,6 +108,9 @@ std::vector<course::DialogueCase> hypotenuseCases()
         [](const LegsProgram& program, const LegsCase& c) -> course::DialogueCase {
             return {c.name, program.name, c.input, program.start + c.output, c.status, c.guard};
         });
+    for (const LegsProgram& program : {kRightangle, kRightanglewide})
+        cases = course::withCases(cases, course::namedByProgram(course::firstReadRefused(
+                                             program.name, program.start)));
     // The exact root of 2e24 ends in .095049: the sum is long double,
     // but its square root only double.
     cases.push_back({"rightanglewide_SquareRootOnlyInDouble", "rightanglewide",
@@ -148,8 +153,6 @@ const course::DialogueCase kCircumference[] = {
     {"NegativeRadius", "circumference", "-1\n", circumference("-6.28", "-6.283200"), 0},
     {"WideResultPrintsInFull", "circumference", "100\n", circumference("628.32", "628.320000"),
      0},
-    {"EmptyInput", "circumference", "", kCircleStart + kInputEnded, 1},
-    {"Letters", "circumference", "polomer\n", kCircleStart + kNotANumber, 1},
     {"ExponentNotation", "circumference", "5e-1\n", circumference(" 3.14", "3.141600"), 0},
     {"InfinityRefused", "circumference", "-inf\n", kCircleStart + kNotANumber, 1,
      course::Guard::ScanfRealNotation},
@@ -170,7 +173,10 @@ const course::DialogueCase kCircumference[] = {
      kCircleStart + kBeyondDouble, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Circumference, Dialogue, testing::ValuesIn(kCircumference),
+INSTANTIATE_TEST_SUITE_P(Circumference, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCircumference,
+                             course::firstReadRefused("circumference", kCircleStart))),
                          course::caseName);
 
 }  // namespace

@@ -43,15 +43,16 @@ const course::DialogueCase kNfactfunc[] = {
     {"ZeroAtTheFirstRead", "nfactfunc", "0\n5\n", kFactStart + refusedN("0"), 1},
     {"NegativeAtTheSecondRead", "nfactfunc", "5\n-2\n",
      kFactStart + factorial("5", "120") + refusedN("-2"), 1},
-    {"EmptyInput", "nfactfunc", "", kFactStart + kAskN + kInputEnded, 1},
-    {"Letters", "nfactfunc", "pet\n", kFactStart + kAskN + kNotANumber, 1},
     {"InputEndsBeforeTheSecond", "nfactfunc", "5\n",
      kFactStart + factorial("5", "120") + kAskN + kInputEnded, 1},
     {"NumberAboveInt", "nfactfunc", "4294967301\n", kFactStart + kAskN + kNotANumber, 1,
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Nfactfunc, Dialogue, testing::ValuesIn(kNfactfunc),
+INSTANTIATE_TEST_SUITE_P(Nfactfunc, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kNfactfunc,
+                             course::firstReadRefused("nfactfunc", kFactStart + kAskN))),
                          course::caseName);
 
 const std::string kDivisorStart = "=== C04b ===\n\n";
@@ -76,13 +77,15 @@ const course::DialogueCase kCommondivisor[] = {
     {"ZeroAtTheFirstRead", "commondivisor", "0\n5\n",
      kDivisorStart + kAskPositive + kNotPositive, 1},
     {"NegativeAtTheSecondRead", "commondivisor", "5\n-3\n", kBothAsked + kNotPositive, 1},
-    {"EmptyInput", "commondivisor", "", kDivisorStart + kAskPositive + kInputEnded, 1},
-    {"Letters", "commondivisor", "abc\n", kDivisorStart + kAskPositive + kNotANumber, 1},
     {"NumberAboveIntAtTheSecondRead", "commondivisor", "6 2147483648\n",
      kBothAsked + kNotANumber, 1, course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commondivisor, Dialogue, testing::ValuesIn(kCommondivisor),
+INSTANTIATE_TEST_SUITE_P(Commondivisor, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCommondivisor,
+                             course::firstReadRefused("commondivisor",
+                                                      kDivisorStart + kAskPositive))),
                          course::caseName);
 
 }  // namespace

@@ -1,38 +1,16 @@
 // Fuzz target for the checked input routines: the input is the whole of
-// standard input, read to its end by the routines in turn. Each line (or
-// piece of at most 79 characters of a longer line) that nextInt or
-// nextDouble judges must be judged as the reference does.
+// standard input, read to its end by the routines in turn, each chosen by
+// the byte where its read begins. Every call must agree with the reference
+// built on strtol and strtod: its result, what it read, and where it left
+// standard input.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
-#include "reference.h"
-#include "vstup.h"
-
-namespace {
-
-// The next line, or piece of a line, as fgets hands it to nextInt.
-std::string peekLine(const std::uint8_t* data, std::size_t size, std::size_t at)
-{
-    std::string line;
-    while (at < size && line.size() < 79) {
-        line += static_cast<char>(data[at++]);
-        if (line.back() == '\n')
-            break;
-    }
-    return line;
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+#include "agreement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -41,44 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* input = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     if (input == nullptr)
         return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::FILE* saved = stdin;
     stdin = input;
-    for (int call = 0; !std::feof(stdin) && call < 1000; ++call) {
-        const long at = std::ftell(stdin);
-        const std::string line = peekLine(data, size, static_cast<std::size_t>(at));
-        int n = 0;
-        double d = 0;
-        char text[80];
-        char small[4];
-        switch (data[static_cast<std::size_t>(at) % size] % 6) {
-        case 0: {
-            const int result = nextInt(&n);
-            const auto expected = reference::wholeNumber(line);
-            check((result == 1) == expected.has_value() && (!expected || *expected == n));
-            break;
+    std::size_t at = 0;
+    for (int call = 0; at < size && call < 1000; ++call) {
+        const auto routine = static_cast<agreement::Routine>(data[at] % agreement::kRoutines);
+        std::size_t next = at;
+        const std::string difference = agreement::disagreement(routine, text, at, &next);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "%s at %zu: %s\n", agreement::nameOf(routine), at,
+                         difference.c_str());
+            std::abort();
         }
-        case 1: {
-            const int result = nextDouble(&d);
-            const auto expected = reference::realNumber(line);
-            check((result == 1) == expected.has_value()
-                  && (!expected || std::memcmp(&*expected, &d, sizeof d) == 0));
-            break;
-        }
-        case 2:
-            check(nextInt1(&n) <= 1);
-            break;
-        case 3:
-            check(nextDouble1(&d) <= 1);
-            break;
-        case 4:
-            if (nextLine(text))
-                check(std::memchr(text, '\0', sizeof text) != nullptr);
-            break;
-        default:
-            if (nextLine(small))
-                check(std::strlen(small) < sizeof small);
-            break;
-        }
+        at = next;
     }
     stdin = saved;
     std::fclose(input);

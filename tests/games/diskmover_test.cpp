@@ -41,15 +41,16 @@ const course::DialogueCase kCases[] = {
      kStart + kAsk + moves({{1, 2}, {1, 3}, {2, 3}, {1, 2}, {3, 1}, {3, 2}, {1, 2}}), 0},
     {"CountsOutsideTheRangeAskAgain", "diskmover", "1\n16\n0\n-2\n2\n",
      kStart + kAsk + kAsk + kAsk + kAsk + kAsk + kTwoDisks, 0},
-    {"EmptyInput", "diskmover", "", kStart + kAsk + kInputEnded, 1},
-    {"Letters", "diskmover", "abc\n", kStart + kAsk + kNotANumber, 1},
     // 2^32 + 2: taken modulo 2^32 it would be a valid count
     {"CountBeyondInt", "diskmover", "4294967298\n", kStart + kAsk + kNotANumber, 1,
      course::Guard::ScanfIntRange},
     {"InputEndsAfterARefusedCount", "diskmover", "16\n", kStart + kAsk + kAsk + kInputEnded, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Diskmover, Dialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Diskmover, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases, course::firstReadRefused("diskmover", kStart + kAsk))),
+                         course::caseName);
 
 // Plays the moves printed for 15 disks on three pegs: every move takes
 // the top disk of a peg that has one and puts it on a larger disk or an

@@ -56,7 +56,6 @@ const course::DialogueCase kCases[] = {
      kStart + kAskCount + kAskCount + kAskCount + kInputEnded, 1},
     {"CountOf35IsAccepted", "matchgame", "35\n",
      kStart + kAskCount + userTurn(35) + kInputEnded, 1},
-    {"EmptyInput", "matchgame", "", kStart + kAskCount + kInputEnded, 1},
     {"LettersForTheCount", "matchgame", "abc\n", kStart + kAskCount + kNotANumber, 1},
     {"LettersForAMove", "matchgame", "15\ntri\n", kFrom15 + kNotANumber, 1},
     // 2^32 + 15: taken modulo 2^32 it would be a valid count
@@ -66,6 +65,9 @@ const course::DialogueCase kCases[] = {
      kFrom15 + kTooFew + userTurn(15) + kInputEnded, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Matchgame, Dialogue, testing::ValuesIn(kCases), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Matchgame, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases, course::firstReadRefused("matchgame", kStart + kAskCount))),
+                         course::caseName);
 
 }  // namespace

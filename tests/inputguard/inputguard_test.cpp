@@ -26,6 +26,8 @@ const course::DialogueCase kCases[] = {
      kStart + intEcho("0") + kZeroReal, 0},
     {"HexAndOctalEchoInDecimal", "inputguard", "0x10\n010\n0\n0\n",
      kStart + intEcho("16") + intEcho("8") + intEcho("0") + kZeroReal, 0},
+    {"HexLettersInEitherCase", "inputguard", "0xa\n0XA\n0xfF\n0\n0\n",
+     kStart + intEcho("10") + intEcho("10") + intEcho("255") + intEcho("0") + kZeroReal, 0},
     {"DoubleZeroEndsTheSeries", "inputguard", "00\n0\n",
      kStart + intEcho("0") + kZeroReal, 0},
     {"HexZeroEndsTheSeries", "inputguard", "0x0\n0\n",

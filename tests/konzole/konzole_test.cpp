@@ -35,11 +35,9 @@ const course::DialogueCase kCases[] = {
     probe("BelowInt", "3\n-2147483649\n", "n = [3]\nn = " + kNotANumber, 1),
     probe("FarAboveInt", "99999999999999999999\n", "n = " + kNotANumber, 1),
     probe("AboveIntAtTheEndOfInput", "2147483648", "n = " + kNotANumber, 1),
-    probe("Letters", "abc\n", "n = " + kNotANumber, 1),
     probe("LettersAfterANumber", "12abc\n", "n = [12]\nn = " + kNotANumber, 1),
     probe("HexIsNotDecimal", "0x10\n", "n = [0]\nx = " + kNotANumber, 1),
     probe("RealRefused", "0\nabc\n", "n = [0]\nx = " + kNotANumber, 1),
-    probe("EmptyInput", "", "n = " + kInputEnded, 1),
     probe("InputEndsAfterANumber", "5", "n = [5]\nn = " + kInputEnded, 1),
     probe("InputEndsBeforeTheRealNumber", "0\n  \n", "n = [0]\nx = " + kInputEnded, 1),
     probe("RealWithCapitalExponent", "0\n5E-1\n", "n = [0]\nx = [0.5]\n", 0),
@@ -56,7 +54,25 @@ const course::DialogueCase kCases[] = {
           "n = [0]\nx = " + kNotANumber, 1),
 };
 
-INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(ScanfChecks, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kCases, course::firstReadRefused(kProbe, "n = "))),
+                         course::caseName);
+
+// scanf after the checked reads: what nextLine and nextInt1 took, the
+// refused line included, is no part of the number that scanf takes next.
+course::DialogueCase mixed(std::string name, std::string input, std::string output, int status)
+{
+    return {std::move(name), MIXED_PROBE, std::move(input), std::move(output), status};
+}
+
+const course::DialogueCase kMixedCases[] = {
+    mixed("LineThenNumber", "Jan\n42\n", "[Jan]\nn = [42]\n-\n" + kInputEnded, 1),
+    mixed("EveryRead", "Jan\n42\n7\n5\n", "[Jan]\nn = [42]\n[7]\nn = [5]\n", 0),
+    mixed("RefusedCheckedRead", "Jan\n42\nx 7\n5\n", "[Jan]\nn = [42]\n-\nn = [5]\n", 0),
+};
+
+INSTANTIATE_TEST_SUITE_P(ScanfAfterCheckedReads, Dialogue, testing::ValuesIn(kMixedCases),
                          course::caseName);
 
 // A read interrupted by a signal (EINTR) is tried again: the answer sent

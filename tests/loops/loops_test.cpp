@@ -41,14 +41,15 @@ const course::DialogueCase kLeapcheck[] = {
     year("LargestInt", "2147483647", "2147483647", false),
     year("SmallestInt", "-2147483648", "-2147483648", false),
     year("LeadingZerosDoNotCount", std::string(70, '0') + "2000", "2000", true),
+    year("LeadingZeroIsNotOctal", "01900", "1900", false),
     year("LeadingZerosOfANegativeYear", "-" + std::string(200, '0') + "4", "  -4", false),
-    {"EmptyInput", "leapcheck", "", kAskYear + kInputEnded, 1},
-    {"Letters", "leapcheck", "rok\n", kAskYear + kNotANumber, 1},
     {"YearAboveInt", "leapcheck", "2147483648\n", kAskYear + kNotANumber, 1,
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Leapcheck, Dialogue, testing::ValuesIn(kLeapcheck),
+INSTANTIATE_TEST_SUITE_P(Leapcheck, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kLeapcheck, course::firstReadRefused("leapcheck", kAskYear))),
                          course::caseName);
 
 const std::string kAskN = "=== C03b ===\n\nZadejte prirozene cislo (max 12) n = ";
@@ -67,13 +68,13 @@ const course::DialogueCase kNfactloop[] = {
      kAskN + "\n 2147483647! se nevejde do typu int \n\n", 0},
     {"ZeroRefusedWithStatus0", "nfactloop", "0\n", notNatural("0"), 0},
     {"NegativeRefusedWithStatus0", "nfactloop", "-3\n", notNatural("-3"), 0},
-    {"EmptyInput", "nfactloop", "", kAskN + kInputEnded, 1},
-    {"Letters", "nfactloop", "pet\n", kAskN + kNotANumber, 1},
     {"NumberAboveInt", "nfactloop", "4294967301\n", kAskN + kNotANumber, 1,
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Nfactloop, Dialogue, testing::ValuesIn(kNfactloop),
+INSTANTIATE_TEST_SUITE_P(Nfactloop, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kNfactloop, course::firstReadRefused("nfactloop", kAskN))),
                          course::caseName);
 
 std::string sum(const std::string& value) { return "suma = " + value + " \n\n"; }
@@ -88,12 +89,14 @@ const course::DialogueCase kSumfive[] = {
      kFive + sum("10737418235"), 0},
     {"SumBelowInt", "sumfive", "-2147483648 -2147483648 -2147483648 -2147483648 -2147483648\n",
      kFive + sum("-10737418240"), 0},
-    {"EmptyInput", "sumfive", "", kFive + kInputEnded, 1},
     {"InputEndsAfterThree", "sumfive", "1 2 3\n", kFive + kInputEnded, 1},
     {"LettersAfterTwo", "sumfive", "1 2 tri\n", kFive + kNotANumber, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumfive, Dialogue, testing::ValuesIn(kSumfive), course::caseName);
+INSTANTIATE_TEST_SUITE_P(Sumfive, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kSumfive, course::firstReadRefused("sumfive", kFive))),
+                         course::caseName);
 
 const std::string kAskCount = "=== C03d ===\n\nZadejte pocet cisel = ";
 
@@ -108,7 +111,6 @@ const course::DialogueCase kSumcount[] = {
     {"NegativeCountReadsNothing", "sumcount", "-2\nx\n", numbersOf("-2") + sum("0"), 0},
     {"SumAboveInt", "sumcount", "3\n2147483647 2147483647 2147483647\n",
      numbersOf("3") + sum("6442450941"), 0},
-    {"EmptyInput", "sumcount", "", kAskCount + kInputEnded, 1},
     {"LettersForTheCount", "sumcount", "tri\n", kAskCount + kNotANumber, 1},
     {"InputEndsBeforeTheLast", "sumcount", "3\n1\n2\n", numbersOf("3") + kInputEnded, 1},
     {"LargestCountEndsWithTheInput", "sumcount", "2147483647\n1 2\n",
@@ -116,7 +118,9 @@ const course::DialogueCase kSumcount[] = {
     {"LettersInTheSeries", "sumcount", "3\n1\ndva\n", numbersOf("3") + kNotANumber, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumcount, Dialogue, testing::ValuesIn(kSumcount),
+INSTANTIATE_TEST_SUITE_P(Sumcount, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kSumcount, course::firstReadRefused("sumcount", kAskCount))),
                          course::caseName);
 
 const std::string kSeries = "=== C03e ===\n\nZadejte radu cisel zakoncenou nulou \n";
@@ -126,14 +130,15 @@ const course::DialogueCase kSumtozero[] = {
     {"OnlyZeroEnds", "sumtozero", "5\n-5\n3\n0\n", kSeries + sum("3"), 0},
     {"NothingAfterZeroIsRead", "sumtozero", "1 2 0 x\n", kSeries + sum("3"), 0},
     {"SumAboveInt", "sumtozero", "2147483647 2147483647 0\n", kSeries + sum("4294967294"), 0},
-    {"EmptyInput", "sumtozero", "", kSeries + kInputEnded, 1},
     {"InputEndsWithoutZero", "sumtozero", "1 2 3\n", kSeries + kInputEnded, 1},
     {"LettersInTheSeries", "sumtozero", "1 x 0\n", kSeries + kNotANumber, 1},
     {"NumberAboveInt", "sumtozero", "1 2147483648 0\n", kSeries + kNotANumber, 1,
      course::Guard::ScanfIntRange},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sumtozero, Dialogue, testing::ValuesIn(kSumtozero),
+INSTANTIATE_TEST_SUITE_P(Sumtozero, Dialogue,
+                         testing::ValuesIn(course::withCases(
+                             kSumtozero, course::firstReadRefused("sumtozero", kSeries))),
                          course::caseName);
 
 }  // namespace

@@ -1,51 +1,51 @@
 // splitreverse carries its own copy of nextInt in its unit C11a_io. The
 // same probe, built once with that unit and once with the shared input
-// library, must judge every line alike.
+// library, must judge every line of the input routines' table as the
+// table says.
 
 #include <string>
 #include <vector>
 
 #include "dialogue.h"
+#include "line_cases.h"
 
 namespace {
 
 using course::kInputEnded;
 
+// A line of the shared table: the verdict on it, then the end of input,
+// seen at once after a refused line that ends the input without a line
+// feed, else at the next read, which is refused.
+course::DialogueCase lineCase(const char* probe, const IntCase& row)
+{
+    const std::string verdict = row.accepted ? "= " + std::to_string(row.value) + "\n" : "-\n";
+    const bool endSeen = !row.accepted && !row.line.ends_with('\n');
+    return {row.name, probe, row.line, verdict + (endSeen ? "" : "-\n") + kInputEnded, 1};
+}
+
+// What the shared table cannot show: where a line of 79 characters or more
+// ends, as the next read sees it.
 struct Lines {
     std::string name;
     std::string input;
     std::string verdicts;  // a line for each line of input judged
 };
 
-std::string refused(int lines)
-{
-    std::string verdicts;
-    for (int i = 0; i < lines; ++i)
-        verdicts += "-\n";
-    return verdicts;
-}
-
-const Lines kLines[] = {
-    {"Accepted", "42\n   42\n\t42\n0x1F\n010\n-0x10\n+7\n-0\n2147483647\n-2147483648\n0x7fffffff\n",
-     "= 42\n= 42\n= 42\n= 31\n= 8\n= -16\n= 7\n= 0\n= 2147483647\n= -2147483648\n= 2147483647\n"},
-    {"Refused",
-     "42 \n\n   \nabc\n12 13\n3.5\n08\n- 5\n0x\n0xg\n2147483648\n-2147483649\n0x80000000\n"
-     "99999999999999999999\n",
-     refused(14)},
-    {"ZeroCharacterInsideALine", std::string("42\0abc\n42\0\n7\n", 13), "-\n-\n= 7\n"},
-    {"LastLineWithoutLineFeed", "42", "= 42\n"},
+const Lines kLongLines[] = {
     {"LineOf79Characters", std::string(78, ' ') + "7\n8\n", "= 7\n-\n= 8\n"},
     {"LongerLineInPieces", std::string(79, ' ') + "5\n", "-\n= 5\n"},
-    {"NoInput", "", ""},
 };
 
 std::vector<course::DialogueCase> probeCases()
 {
-    return course::forEachProgram(
-        {NEXTINT_PROBE_SPLIT, NEXTINT_PROBE_SHARED}, kLines,
-        [](const char* probe, const Lines& l) -> course::DialogueCase {
-            return {l.name, probe, l.input, l.verdicts + "-\n" + kInputEnded, 1};
-        });
+    const auto probes = {NEXTINT_PROBE_SPLIT, NEXTINT_PROBE_SHARED};
+    auto cases = course::forEachProgram(probes, kIntLines, lineCase);
+    for (const auto& c : course::forEachProgram(
+             probes, kLongLines, [](const char* probe, const Lines& l) -> course::DialogueCase {
+                 return {l.name, probe, l.input, l.verdicts + "-\n" + kInputEnded, 1};
+             }))
+        cases.push_back(c);
+    return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(NextIntCopy, Dialogue, testing::ValuesIn(probeCases()),

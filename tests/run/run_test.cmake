@@ -53,8 +53,8 @@ set(tree ${WORK}/tree)
 set(guard_banner " === C04c ===\n\n scanf() s osetrenim chybnych vstupnich dat\n\n")
 
 if(CASE STREQUAL "fresh")
-  # By code, the first run of a fresh clone; then by name and another
-  # program, each in the same folder.
+  # By code, the first run of a fresh clone; then by name, in any case,
+  # and other programs, each in the same folder.
   copy_tree(${tree})
   run_program(${tree} "5\n0\n0\n" C04c)
   expect("./run C04c" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
@@ -67,44 +67,91 @@ if(CASE STREQUAL "fresh")
   expect("./run c04c" 0 "${guard_banner}")
   run_program(${tree} "0\n0\n" inputguard)
   expect("./run inputguard" 0 "${guard_banner}")
+  run_program(${tree} "0\n0\n" INPUTGUARD)
+  expect("./run INPUTGUARD" 0 "${guard_banner}")
+  # A name that begins another name is that program, whichever ran before.
+  foreach(step "heapreverseout|C06l" "heapreverse|C06k")
+    string(REPLACE "|" ";" step "${step}")
+    list(GET step 0 program)
+    list(GET step 1 code)
+    run_program(${tree} "1\n5\n" ${program})
+    expect("./run ${program}" 0 " === ${code} ===\n")
+  endforeach()
 
 elseif(CASE STREQUAL "unknown")
+  # Status 2 and the list of the programs, then what to type, then, last,
+  # what was wrong: the line that must stay on the screen.
   copy_tree(${tree})
-  foreach(arguments "nosuch" "C04" "" "greeting;C04c")
-    run_program(${tree} "" ${arguments})
+  set(type_line "Napiste jmeno nebo kod, napriklad: ${tree}/run inputguard nebo ${tree}/run C04c\n")
+  foreach(case
+      "Neznam program ani priklad \"nosuch\".|nosuch"
+      "Neznam program ani priklad \"C04\".|C04"
+      "Neznam program ani priklad \"heaprev\".|heaprev"
+      "Neznam program ani priklad \"inputguard2\".|inputguard2"
+      "Chybi jmeno programu nebo kod prikladu.|"
+      "Zadejte jen jeden program\; zadali jste 2.|greeting|C04c")
+    string(REPLACE "|" ";" case "${case}")
+    list(POP_FRONT case last)
+    run_program(${tree} "" ${case})
     if(NOT status EQUAL 2 OR NOT out STREQUAL "")
-      fail("./run ${arguments}: status ${status}, expected 2, and standard output:\n${out}")
+      fail("./run ${case}: status ${status}, expected 2, and standard output:\n${out}")
     endif()
-    foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n" "\n  C11a  splitreverse\n")
+    foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n"
+        "\n  C11a  splitreverse\n${type_line}${last}\n")
       string(FIND "${err}" "${text}" at)
       if(at EQUAL -1)
-        fail("./run ${arguments}: no \"${text}\" in:\n${err}")
+        fail("./run ${case}: no \"${text}\" in:\n${err}")
       endif()
     endforeach()
+    string(LENGTH "${err}" length)
+    string(LENGTH "${last}\n" last_length)
+    math(EXPR at "${length} - ${last_length}")
+    string(SUBSTRING "${err}" ${at} -1 end)
+    if(NOT end STREQUAL "${last}\n")
+      fail("./run ${case} does not end with \"${last}\":\n${err}")
+    endif()
   endforeach()
-  run_program(${tree} "" nosuch)
-  string(FIND "${err}" "Neznam program ani priklad \"nosuch\".\n" at)
-  if(NOT at EQUAL 0)
-    fail("./run nosuch does not say what it did not know:\n${err}")
-  endif()
   if(EXISTS ${tree}/build-run)
     fail("./run built something for a name it does not know")
   endif()
 
 elseif(CASE STREQUAL "status")
   # The program's own status comes back: inputguard ends with 1 once the
-  # input has ended. A lesson that does not compile ends with 1 as well,
-  # and the compiler's message is shown.
+  # input has ended. A compiler that cannot be found, and a lesson that does
+  # not compile, end with 1: CMake's or the compiler's output, then what to
+  # type, then, last, what went wrong. The next run finds the compiler anew.
   copy_tree(${tree})
   run_program(${tree} "" inputguard)
   expect("./run inputguard with no input" 1 "Konec vstupnich dat")
-  file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
+  # expect_failure(<environment> <text shown> <line before the last> <last line>)
+  function(expect_failure environment shown type_line last)
+    set(end "${type_line}${last}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${tree}/run greeting
+      INPUT_FILE ${WORK}/input.txt
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(FIND "${err}" "${shown}" at)
+    string(LENGTH "${err}" length)
+    string(LENGTH "${end}" end_length)
+    set(err_end "")
+    if(length GREATER_EQUAL end_length)
+      math(EXPR from "${length} - ${end_length}")
+      string(SUBSTRING "${err}" ${from} -1 err_end)
+    endif()
+    if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT err_end STREQUAL end OR NOT out STREQUAL "")
+      fail("./run greeting ${environment}: status ${status}, expected 1, with ${shown} "
+        "shown and at the end\n${end}standard output:\n${out}\nstandard error:\n${err}")
+    endif()
+  endfunction()
+  file(REMOVE_RECURSE ${tree}/build-run)
+  expect_failure(CXX=${WORK}/no-such-compiler no-such-compiler
+    "Az to napravite (napriklad nainstalujete prekladac C++), spustte znovu: ${tree}/run greeting\n"
+    "CMake nepripravil preklad programu greeting; duvod vypsal vyse.\n")
   run_program(${tree} "" greeting)
-  string(FIND "${err}" "C01a.cpp" at)
-  if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT out STREQUAL "")
-    fail("./run greeting that does not compile: status ${status}, expected 1 and the "
-      "compiler's message; standard output:\n${out}\nstandard error:\n${err}")
-  endif()
+  expect("./run greeting after a compiler that was not found" 0 "Nazdar Svete\n\n")
+  file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
+  expect_failure("" C01a.cpp
+    "Po oprave ho spustte znovu: ${tree}/run greeting\n"
+    "Program greeting nejde prelozit; chyby vypsal prekladac vyse.\n")
 
 elseif(CASE STREQUAL "failed_configure")
   # A maintainer's configure that stopped (GoogleTest missing) leaves the
@@ -124,6 +171,45 @@ elseif(CASE STREQUAL "failed_configure")
   file(SHA256 ${tree}/build/CMakeCache.txt cache_after)
   if(NOT cache_before STREQUAL cache_after)
     fail("./run changed build/CMakeCache.txt")
+  endif()
+
+elseif(CASE STREQUAL "crlf")
+  # A checkout with core.autocrlf=true, as Git for Windows makes one: the
+  # tree as it stands (committed or not) is committed in a copy, which is
+  # cloned that way; ./run and sh ./run start a program there, and run.cmd
+  # has CR LF line ends.
+  if(NOT GIT)
+    message("skipped: no git")
+    return()
+  endif()
+  copy_tree(${WORK}/copy)
+  set(git ${GIT} -c core.autocrlf=false -c user.name=course -c user.email=course@localhost)
+  foreach(step "init -q" "add -A" "commit -q -m tree")
+    separate_arguments(step)
+    execute_process(COMMAND ${git} ${step} WORKING_DIRECTORY ${WORK}/copy
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      fail("git ${step} in the copy failed (${status}):\n${out}${err}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${tree})
+  execute_process(COMMAND ${GIT} -c core.autocrlf=true clone -q ${WORK}/copy ${tree}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("git clone with core.autocrlf=true failed (${status}):\n${out}${err}")
+  endif()
+  run_program(${tree} "5\n0\n0\n" C04c)
+  expect("./run C04c in a checkout with CR LF" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
+  file(WRITE ${WORK}/input.txt "5\n0\n0\n")
+  execute_process(COMMAND sh ./run C04c WORKING_DIRECTORY ${tree} INPUT_FILE ${WORK}/input.txt
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("sh ./run C04c in a checkout with CR LF" 0 "${guard_banner} Zadejte cele cislo (0=konec) n = \n n = 5 \n\n")
+  # Its bytes (file(READ) as text would drop the CRs), one by one.
+  file(READ ${tree}/run.cmd starter HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${starter}")
+  string(REPLACE "0d 0a " "" bare "${bytes}")
+  if(bare MATCHES "(^| )0a " OR bare STREQUAL bytes)
+    fail("run.cmd has bare LF line ends in a checkout with core.autocrlf=true")
   endif()
 
 elseif(CASE STREQUAL "terminal")
@@ -226,7 +312,7 @@ elseif(CASE STREQUAL "table")
     set(files_${name} "${files}")
   endforeach()
   foreach(case
-      "inputguard|functions/inputguard/C04c.cpp input/konzole.h input/konzole.cpp input/vstup.h input/vstup.cpp input/cislo.h input/cislo.cpp input/platforma.h input/platforma.cpp"
+      "inputguard|functions/inputguard/C04c.cpp input/konzole.h input/konzole.cpp input/vstup.h input/vstup.cpp input/cislo.h input/cislo.cpp input/platforma.h input/platforma_vstup.cpp input/platforma_vystup.cpp input/zaznam.h"
       "splitreverse|modules/splitreverse/C11a.h modules/splitreverse/C11a.cpp modules/splitreverse/C11a_fnc.cpp modules/splitreverse/C11a_io.cpp input/cislo.h input/cislo.cpp")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 name)

@@ -4,6 +4,7 @@
 // text for a = 0, so every case runs in each of them.
 
 #include <string>
+#include <vector>
 
 #include "dialogue.h"
 
@@ -75,7 +76,7 @@ const SolverCase kCases[] = {
     {"ComplexRoots", "1\n2\n5\n", Ends::Roots, "-1.00 + j2.00", "-1.00 - j2.00"},
     {"ImaginarySignFollowsA", "-1\n0\n-1\n", Ends::Roots, "0.00 - j1.00", "0.00 + j1.00"},
     {"RoundedToTwoDecimals", "1\n1\n1\n", Ends::Roots, "-0.50 + j0.87", "-0.50 - j0.87"},
-    // a jine nez 1 a -1: deli se celym 2*a, ne jen dvojkou
+    // a other than 1 and -1: the quotient is over all of 2*a, not just 2
     {"RealRootsAIsTwo", "2\n-6\n4\n", Ends::Roots, "2.00 + j0.00", "1.00 + j0.00"},
     {"ComplexRootsAIsTwo", "2\n4\n10\n", Ends::Roots, "-1.00 + j2.00", "-1.00 - j2.00"},
     {"LargeRootPrintedInFull", "1\n-1e20\n0\n", Ends::Roots,
@@ -89,7 +90,6 @@ const SolverCase kCases[] = {
     {"RefusedB", "1\n2 \n3\n", Ends::NotANumber, "", ""},
     {"RefusedCAfterThreeLines", "1\n2\n3,5\n", Ends::NotANumber, "", ""},
     {"InputEndsBeforeC", "1\n2\n", Ends::NotANumber, "", ""},
-    {"EmptyInput", "", Ends::NotANumber, "", ""},
 
     // The roots fit, about -1e-200 and -1e200, but b*b does not.
     {"DiscriminantOverflows", "1\n1e200\n1\n", Ends::BeyondDouble, "", ""},
@@ -102,8 +102,16 @@ const SolverCase kCases[] = {
     {"ImaginaryPartOverflows", "1e-320\n0\n1e300\n", Ends::BeyondDouble, "", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue,
-                         testing::ValuesIn(course::forEachProgram(kSolvers, kCases, forSolver)),
-                         course::caseName);
+std::vector<course::DialogueCase> solverCases()
+{
+    auto cases = course::forEachProgram(kSolvers, kCases, forSolver);
+    for (const Solver& solver : kSolvers)
+        cases = course::withCases(cases, course::namedByProgram(course::firstReadRefused(
+                                             solver.program, solver.start, kNotANumber,
+                                             kNotANumber)));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue, testing::ValuesIn(solverCases()), course::caseName);
 
 }  // namespace

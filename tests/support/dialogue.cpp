@@ -21,6 +21,16 @@ std::string_view programName(std::string_view program)
     return slash == std::string_view::npos ? program : program.substr(slash + 1);
 }
 
+std::vector<DialogueCase> firstReadRefused(const std::string& program, const std::string& prompt,
+                                           const std::string& onEnd,
+                                           const std::optional<std::string>& onLetters)
+{
+    std::vector<DialogueCase> cases{{"EmptyInput", program, "", prompt + onEnd, 1}};
+    if (onLetters)
+        cases.push_back({"Letters", program, "abc\n", prompt + *onLetters, 1});
+    return cases;
+}
+
 bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");

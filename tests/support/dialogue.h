@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -65,6 +67,33 @@ void expectDialogue(const DialogueCase& dialogue);
 // The program's name without its folder: a test build is named so.
 std::string_view programName(std::string_view program);
 
+// The answers a program must refuse at its first read: no input at all
+// (the case "EmptyInput") and, where it reads a number, a word ("Letters").
+// prompt is all the program prints up to that read; it then prints onEnd
+// or onLetters and ends with status 1. Without onLetters (a program that
+// reads text) only the first case.
+std::vector<DialogueCase> firstReadRefused(const std::string& program, const std::string& prompt,
+                                           const std::string& onEnd = kInputEnded,
+                                           const std::optional<std::string>& onLetters = kNotANumber);
+
+// A table of cases and more cases after it, as one list.
+template <typename Rows>
+std::vector<DialogueCase> withCases(const Rows& rows, const std::vector<DialogueCase>& more)
+{
+    std::vector<DialogueCase> all(std::begin(rows), std::end(rows));
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+
+// The cases named <program>_<case>, where a table runs in several programs.
+inline std::vector<DialogueCase> namedByProgram(std::vector<DialogueCase> cases)
+{
+    for (DialogueCase& c : cases)
+        c.name = std::string(programName(c.program)) + "_" + c.name;
+    return cases;
+}
+
 // One table that several programs share: each row once for every program.
 // makeCase(program, row) builds the case with the row's own name; the case
 // is then named <program>_<row>, after the program the case runs.
@@ -74,12 +103,9 @@ std::vector<DialogueCase> forEachProgram(const Programs& programs, const Rows& r
 {
     std::vector<DialogueCase> cases;
     for (const auto& program : programs)
-        for (const auto& row : rows) {
-            DialogueCase c = makeCase(program, row);
-            c.name = std::string(programName(c.program)) + "_" + c.name;
-            cases.push_back(std::move(c));
-        }
-    return cases;
+        for (const auto& row : rows)
+            cases.push_back(makeCase(program, row));
+    return namedByProgram(std::move(cases));
 }
 
 template <typename Program, typename Rows, typename MakeCase>

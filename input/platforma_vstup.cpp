@@ -1,20 +1,9 @@
-// Jediny soubor konzole, ktery pouziva to, co standard jazyka nezna.
-// Kazda cast stoji za testem, zda ji system ma, a kazda ma nahradu ve
-// standardnim C++.
-//
-// 1. Proud standardniho vstupu, ktery pred cekanim na data vyprazdni
-//    standardni vystup a hlasi predane znaky: knihovna GNU (fopencookie)
-//    a macOS, FreeBSD a DragonFly (funopen). Jinde nahradVstup vrati
-//    false, i na NetBSD a OpenBSD: tam je stdin (&__sF[0]) a nelze ho
-//    nahradit jinym proudem.
-// 2. Kontrola vystupu pri konci programu: atribut destructor prekladacu
-//    GCC a Clang, jinde destruktor staticke promenne. Obe probehnou
-//    drive, nez knihovna vyprazdni a zavre proudy. Priznak chyby proudu
-//    cte knihovna GNU bez zamykani (ferror_unlocked).
-//
-// Obe casti patri ke startu a konci kazdeho programu, ktery bench/ meri:
-// atribut destructor nic neregistruje pri startu (atexit ano) a priznak
-// chyby bez zamykani se precte bez volani funkce knihovny.
+// Cast platformy, kterou maji jen programy, ktere ctou (platforma.h):
+// proud standardniho vstupu, ktery pred cekanim na data vyprazdni
+// standardni vystup a hlasi predane znaky. Umi ho knihovna GNU
+// (fopencookie) a macOS, FreeBSD a DragonFly (funopen). Jinde nahradVstup
+// vrati false a konzole si poradi ve standardnim C++, i na NetBSD
+// a OpenBSD: tam je stdin (&__sF[0]) a nelze ho nahradit jinym proudem.
 
 #include "platforma.h"
 
@@ -107,42 +96,3 @@ bool nahradVstup(void (*)(char znak))
 }
 
 #endif
-
-bool chybaProudu(std::FILE *proud)
-{
-#if defined(__GLIBC__)
-    return ferror_unlocked(proud) != 0;
-#else
-    return std::ferror(proud) != 0;
-#endif
-}
-
-namespace {
-
-void (*kontrolaPriKonci)();
-
-void zavolejKontrolu()
-{
-    if (kontrolaPriKonci != nullptr)
-        kontrolaPriKonci();
-}
-
-#if defined(__GNUC__)
-__attribute__((destructor)) void priKonciProgramu()
-{
-    zavolejKontrolu();
-}
-#else
-struct KontrolaPriKonci {
-    ~KontrolaPriKonci() { zavolejKontrolu(); }
-};
-
-KontrolaPriKonci priKonci;
-#endif
-
-}  // namespace
-
-void zavolejPriKonci(void (*kontrola)())
-{
-    kontrolaPriKonci = kontrola;
-}
