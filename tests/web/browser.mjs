@@ -168,6 +168,12 @@ async function endStatus(driver, limit = 10000) {
   return parseInt(text.slice(ENDED.length), 10);
 }
 
+// Until the page shows the lesson of the program (after a change of the
+// address, which the page hears of a moment later).
+const shows = (driver, program) => waitFor(driver, (name) =>
+  document.getElementById('nazev').textContent.endsWith(` ${name}`)
+  && !document.getElementById('lekce').hidden, [program]);
+
 async function typeLine(driver, line) {
   const field = await driver.find(INPUT);
   if (line !== '')
@@ -571,6 +577,7 @@ const cases = {
       await driver.goto(`${site()}#greeting`);
       await endStatus(driver);
       await driver.eval(() => { location.hash = '#addpair'; });
+      await shows(driver, 'addpair');
       await ends('a missing program script, by a change of address', /nepodařilo načíst\./);
       fs.writeFileSync(script('addpair'), kept);
       await driver.click(await driver.find(button('Spustit znovu')));
@@ -686,6 +693,7 @@ const cases = {
       check(inside(b.current, b.menu) && inside(b.current, screen(b)),
         `${size}: the opened menu does not show tally3`, `  ${shown(b.current)} in ${shown(b.menu)}`);
       await driver.click(await driver.find('//nav//a[@href="#addpair"]'));
+      await shows(driver, 'addpair');
       check(await waitsForInput(driver), `${size}: a lesson chosen in the opened menu does not run`);
       b = await boxes(driver);
       inView(b, `${size}, addpair chosen in the menu`);
@@ -704,6 +712,7 @@ const cases = {
     check(shown.top >= 0 && shown.bottom <= 844 && shown.intro === 0,
       `the intro's "Příklady" does not show the menu: ${JSON.stringify(shown)}`);
     await driver.click(await driver.find('//nav//a[@href="#greeting"]'));
+    await shows(driver, 'greeting');
     check(await endStatus(driver) === 0, 'greeting chosen in the menu opened on the intro');
   },
 
@@ -721,8 +730,8 @@ const cases = {
         && page.menuShown, `#${name}: ${shown(page)}`);
     }
     await driver.eval(() => { location.hash = ''; });
-    check(await driver.eval(() => document.getElementById('neznamy').hidden),
-      'the note about an unknown name stays on the intro');
+    check(await waitFor(driver, () => document.getElementById('neznamy').hidden, [], 2000)
+      .catch(() => false), 'the note about an unknown name stays on the intro');
   },
 
   // axe-core: the intro, a running lesson, a diff view and the phone
