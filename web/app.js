@@ -166,9 +166,14 @@
     }, then);
   }
 
-  function start(lesson) {
+  // makeRun (editor/editor.js): starts the worker of a program compiled in
+  // the page, instead of the lesson's own; "Spustit znovu" starts it again.
+  var againWith = null;  // hook for editor/editor.js
+
+  function start(lesson, makeRun) {
     if (run)
       ended('');
+    againWith = makeRun || null;  // hook for editor/editor.js
     log.textContent = '';
     field.value = '';
     status.textContent = 'Program ' + lesson.program + ' běží.';
@@ -176,10 +181,11 @@
     field.focus();
     var starting = {program: lesson.program, worker: null, url: null, queue: []};
     run = starting;
-    loadProgram(lesson.program, function () {
+    var load = makeRun ? function (program, then) { then(); } : loadProgram;  // hook for editor/editor.js
+    load(lesson.program, function () {
       if (run !== starting)
         return;
-      var started = startRun(lesson.program);
+      var started = makeRun ? makeRun() : startRun(lesson.program);  // hook for editor/editor.js
       starting.url = started.url;
       starting.worker = started.worker;
       starting.worker.onmessage = function (event) {
@@ -254,7 +260,7 @@
   });
   againButton.addEventListener('click', function () {
     if (current)
-      start(current);
+      start(current, againWith);  // hook for editor/editor.js
   });
 
   // --- which lesson -----------------------------------------------------
@@ -274,6 +280,14 @@
     showLesson(lesson);
     field.focus();
   }
+
+  // Hook for editor/editor.js: the lesson shown, a run of a program it
+  // compiled (makeRun() -> {worker, url}), and the end of the run.
+  window.KURZ_STRANKA = {
+    lesson: function () { return current; },
+    run: function (makeRun) { if (current) start(current, makeRun); },
+    stop: function () { if (run) ended(''); },
+  };
 
   window.addEventListener('hashchange', route);
   setRunning(false);
