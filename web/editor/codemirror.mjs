@@ -8,7 +8,9 @@ import {
   EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
   highlightSpecialChars, keymap, lineNumbers,
 } from '@codemirror/view';
-import {defaultKeymap, history, historyKeymap, indentWithTab} from '@codemirror/commands';
+import {
+  defaultKeymap, history, historyKeymap, indentWithTab, simplifySelection,
+} from '@codemirror/commands';
 import {
   HighlightStyle, bracketMatching, indentOnInput, indentUnit, syntaxHighlighting,
 } from '@codemirror/language';
@@ -39,8 +41,15 @@ const look = EditorView.theme({
   '&.cm-focused': {outline: '2px solid #0b5cad', outlineOffset: '-2px'},
 });
 
-// The course's indentation: four spaces. Tab indents (Shift-Tab takes it
-// back); Escape and then Tab leaves the editor, as in every CodeMirror.
+// Escape, and then Tab within two seconds, leaves the editor: Tab itself
+// indents. CodeMirror's own Escape does so only without a selection.
+function escape(view) {
+  simplifySelection(view);
+  view.setTabFocusMode(2000);
+  return true;
+}
+
+// The course's indentation: four spaces; Shift-Tab takes it back.
 function extensions(label, onChange) {
   return [
     lineNumbers(),
@@ -56,7 +65,7 @@ function extensions(label, onChange) {
     indentUnit.of('    '),
     EditorState.tabSize.of(4),
     lintGutter(),
-    keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
+    keymap.of([{key: 'Escape', run: escape}, ...defaultKeymap, ...historyKeymap, indentWithTab]),
     look,
     EditorView.contentAttributes.of({
       'aria-label': label,
