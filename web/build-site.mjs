@@ -125,8 +125,7 @@ for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f
     + `window.KURZ_ZDROJE[${JSON.stringify(file)}] = ${JSON.stringify(highlighted(sourceText(file)))};\n`);
 write('app.js', read(path.join(here, 'app.js')));
 write('worker.js', read(path.join(here, 'worker.js')));
-write('style.css', read(path.join(here, 'style.css')) + '\n'
-  + read(require.resolve('highlight.js/styles/github.css')));
+write('style.css', read(path.join(here, 'style.css')));
 
 // A page opened from file:// may load scripts but not read files, so each
 // program is a function whose source text becomes its worker's script.

@@ -57,14 +57,16 @@ function runProgram(factory) {
     lastPost = performance.now();
   }
 
+  // The one end of a run, whichever way it comes: what is still in the
+  // batch goes first, then the report ({status} or {failure}), once.
   var finished = false;
-  function finish(status) {
+  function end(report) {
     if (finished)
       return;
     finished = true;
     pending += decoders[1].decode() + decoders[2].decode();
     flush();
-    self.postMessage({status: status});
+    self.postMessage(report);
   }
 
   factory({
@@ -82,14 +84,8 @@ function runProgram(factory) {
       if (performance.now() - lastPost >= BATCH_MS)
         flush();
     },
-    onExit: finish,
-    onAbort: function (what) {
-      flush();
-      if (!finished) {
-        finished = true;
-        self.postMessage({failure: String(what)});
-      }
-    },
+    onExit: function (status) { end({status: status}); },
+    onAbort: function (what) { end({failure: String(what)}); },
     print: function () {},
     printErr: function () {},
   }).then(function (program) {
@@ -104,14 +100,12 @@ function runProgram(factory) {
     });
   }).catch(function (error) {
     // exit, called by the program or above, ends the runtime by throwing
-    // ExitStatus (onExit is not called while main runs under ccall).
-    if (error && error.name === 'ExitStatus') {
-      finish(error.status);
-    } else if (!finished) {
-      flush();
-      finished = true;
-      self.postMessage({failure: String(error && error.message || error)});
-    }
+    // ExitStatus (onExit is not called while main runs under ccall); any
+    // other error is a failure: a trap, or a runtime that did not start.
+    if (error && error.name === 'ExitStatus')
+      end({status: error.status});
+    else
+      end({failure: String(error && error.message || error)});
   });
 }
 

@@ -1,10 +1,11 @@
-// Browser tests of the web page: the system's Chromium, headless, driven
-// by puppeteer-core, opens build-web/site/index.html from file:// and types
-// as a student would, finding the input line, the buttons, the log and the
-// status line by their roles and accessible names.
+// Browser tests of the web page: one engine (Chromium, Firefox or WebKit,
+// drivers.mjs) opens build-web/site/index.html from file:// and types as a
+// student would.
 //
-//   node browser.mjs CASE --site DIR --modules DIR --browser FILE
-//                    [--dialogues FILE --native DIR --shots DIR]
+//   node browser.mjs CASE --engine chromium|firefox|webkit --site DIR
+//        --modules DIR --chromium FILE --firefox FILE --webkit-driver FILE
+//        --webkit-browser FILE [--dialogues FILE --native DIR --source DIR
+//        --programs FILE --shots DIR]
 //
 // The expected dialogues are the rows of the C++ dialogue tables: the case
 // "export" writes them into the --dialogues file (each table's test, run
@@ -16,6 +17,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {cpuSeconds, launch, waitFor} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -24,8 +26,9 @@ for (let i = 0; i + 1 < rest.length; i += 2)
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const INPUT_ENDED = '\n Konec vstupnich dat \n\n';
-const INPUT = '::-p-aria([name="Vstup programu"][role="textbox"])';
-const button = (name) => `::-p-aria([name="${name}"][role="button"])`;
+const INPUT = 'input[aria-label="Vstup programu"]';
+const button = (name) => `//button[normalize-space()="${name}"]`;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let failures = 0;
 function check(ok, what, details = '') {
@@ -36,6 +39,8 @@ function check(ok, what, details = '') {
   return ok;
 }
 const shown = (text) => JSON.stringify(text);
+// What an engine cannot do is said, not checked.
+const cannot = (driver, what) => console.log(`${driver.engine} cannot ${what}: not checked`);
 
 // --- the dialogue tables -------------------------------------------------
 
@@ -89,232 +94,637 @@ function shortestEach(rows, matches) {
   return [...best.values()];
 }
 
-// --- the page --------------------------------------------------------------
-
-const require = createRequire(path.resolve(opt.modules, 'noop.js'));
-const puppeteer = require('puppeteer-core');
-const site = pathToFileURL(path.join(opt.site, 'index.html')).href;
-
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0)
-    args.push('--no-sandbox');  // Chromium refuses its sandbox to root
-  const browser = await puppeteer.launch({executablePath: opt.browser, headless: true,
-    pipe: true, args, defaultViewport: {width: 1400, height: 900}});
-  const page = await browser.newPage();
-  page.on('pageerror', (error) => check(false, `error in the page: ${error.message}`));
-  return {browser, page, profile};
-}
-
-async function open(page, program) {
-  await page.goto('about:blank');
-  await page.goto(`${site}#${program}`);
-}
-
-const status = (page) => page.$eval('[role="status"]', (e) => e.textContent);
-
-// The program's own output: the log without the echoed input.
-const output = (page) => page.$eval('[role="log"]', (log) => {
-  const copy = log.cloneNode(true);
-  copy.querySelectorAll('[data-vstup]').forEach((e) => e.remove());
-  return copy.textContent;
-});
-
-// Until the program waits for input (true) or has ended (false).
-async function waitsForInput(page, limit = 10000) {
-  const handle = await page.waitForFunction((ended) => {
-    if (document.querySelector('[role="status"]').textContent.startsWith(ended))
-      return 'ended';
-    return document.querySelector('[data-ceka]') ? 'waits' : null;
-  }, {timeout: limit, polling: 'mutation'}, ENDED);
-  return (await handle.jsonValue()) === 'waits';
-}
-
-async function endStatus(page, limit = 10000) {
-  await page.waitForFunction((ended) =>
-    document.querySelector('[role="status"]').textContent.startsWith(ended),
-  {timeout: limit, polling: 'mutation'}, ENDED);
-  return Number((await status(page)).slice(ENDED.length));
-}
-
-async function typeLine(page, line) {
-  const field = await page.$(INPUT);
-  if (line !== '')
-    await field.type(line);
-  await field.press('Enter');
-}
-
-// Types the row's input line by line, each once the program waits for it,
-// and ends the input with the button, or with Ctrl-D (sending an unfinished
-// last line first), as the native tests close standard input after it.
-async function typeDialogue(page, row, {ctrlD = false} = {}) {
-  if (process.env.COURSE_WEB_TRACE) console.log(`${row.program} ${row.name}`);
-  await open(page, row.program);
-  const lines = row.input.split('\n');
-  const last = lines.pop();
-  for (const line of lines) {
-    if (!await waitsForInput(page))
-      break;
-    await typeLine(page, line);
-  }
-  if (await waitsForInput(page)) {
-    const field = await page.$(INPUT);
-    if (last !== '')
-      await field.type(last);
-    if (ctrlD) {
-      await page.keyboard.down('Control');
-      await field.press('d');
-      await page.keyboard.up('Control');
-    } else {
-      await page.click(button('Konec vstupu'));
-    }
-  }
-  const code = await endStatus(page);
-  const text = await output(page);
-  const what = `${row.program} (${row.name}) with input ${shown(row.input)}`;
-  check(text === row.output, `output of ${what}`,
-    `  expected ${shown(row.output)}\n  got      ${shown(text)}`);
-  check(code === row.status, `exit status of ${what}: expected ${row.status}, got ${code}`);
-}
-
 function nativeRun(program, input) {
   const run = spawnSync(path.join(opt.native, 'bin', program), {input, encoding: 'utf8'});
   return {out: run.stdout, status: run.status};
 }
 
+// What the program has printed when it waits for the line after `typed`:
+// the native program's output for `typed` where it then reports the end of
+// input, which it does at that very read (null where it does not).
+function shownAtRead(program, typed) {
+  const out = nativeRun(program, typed).out;
+  return out.endsWith(INPUT_ENDED) ? out.slice(0, -INPUT_ENDED.length) : null;
+}
+
+// --- the page --------------------------------------------------------------
+
+const site = () => pathToFileURL(path.join(opt.site, 'index.html')).href;
+
+async function open(driver, hash) {
+  await driver.goto('about:blank');
+  await driver.goto(`${site()}#${hash}`);
+}
+
+const status = (driver) => driver.eval(() => document.querySelector('[role="status"]').textContent);
+
+// The program's own output: the log without the echoed input.
+const output = (driver) => driver.eval(() => {
+  const copy = document.querySelector('[role="log"]').cloneNode(true);
+  copy.querySelectorAll('[data-vstup]').forEach((e) => e.remove());
+  return copy.textContent;
+});
+const echoed = (driver) => driver.eval(() =>
+  [...document.querySelectorAll('[data-vstup]')].map((e) => e.textContent).join(''));
+
+// Until the program waits for input (true) or has ended (false).
+async function waitsForInput(driver, limit = 10000) {
+  return await waitFor(driver, () => {
+    if (document.querySelector('[role="status"]').textContent !== ''
+        && document.querySelector('input[aria-label="Vstup programu"]').disabled)
+      return 'ended';
+    return document.querySelector('[data-ceka]') ? 'waits' : null;
+  }, [], limit) === 'waits';
+}
+
+async function endStatus(driver, limit = 10000) {
+  const text = await waitFor(driver, (ended) => {
+    const line = document.querySelector('[role="status"]').textContent;
+    return line.startsWith(ended) ? line : null;
+  }, [ENDED], limit);
+  return parseInt(text.slice(ENDED.length), 10);
+}
+
+async function typeLine(driver, line) {
+  const field = await driver.find(INPUT);
+  if (line !== '')
+    await driver.type(field, line);
+  await driver.press(field, 'Enter');
+}
+
+async function ctrlD(driver, mods = {ctrl: true}) {
+  await driver.press(await driver.find(INPUT), 'd', mods);
+}
+
+// Types the row's input line by line, each once the program waits for it,
+// and ends the input with the button, or with Ctrl-D (sending an unfinished
+// last line first), as the native tests close standard input after it. At
+// each wait the prompt must be on the screen already.
+async function typeDialogue(driver, row, {withCtrlD = false} = {}) {
+  if (process.env.COURSE_WEB_TRACE) console.log(`${row.program} ${row.name}`);
+  const what = `${row.program} (${row.name}) with input ${shown(row.input)}`;
+  const native = nativeRun(row.program, row.input);
+  const asNative = native.out === row.output && native.status === row.status;
+  await open(driver, row.program);
+  const lines = row.input.split('\n');
+  const last = lines.pop();
+  let typed = '';
+  const waits = async () => {
+    if (!await waitsForInput(driver))
+      return false;
+    const expected = asNative ? shownAtRead(row.program, typed) : null;
+    const text = await output(driver);
+    if (expected !== null)
+      check(text === expected, `${what}: on the screen while it waits after ${shown(typed)}`,
+        `  expected ${shown(expected)}\n  got      ${shown(text)}`);
+    return true;
+  };
+  for (const line of lines) {
+    if (!await waits())
+      break;
+    await typeLine(driver, line);
+    typed += line + '\n';
+  }
+  if (typed.length === row.input.length - last.length && await waits()) {
+    const field = await driver.find(INPUT);
+    if (last !== '')
+      await driver.type(field, last);
+    if (withCtrlD)
+      await ctrlD(driver);
+    else
+      await driver.click(await driver.find(button('Konec vstupu')));
+    typed += last;
+  }
+  const code = await endStatus(driver);
+  const text = await output(driver);
+  check(text === row.output, `output of ${what}`,
+    `  expected ${shown(row.output)}\n  got      ${shown(text)}`);
+  check(code === row.status, `exit status of ${what}: expected ${row.status}, got ${code}`);
+  const echo = await echoed(driver);
+  check(echo === typed, `${what}: the echo of what was typed`,
+    `  expected ${shown(typed)}\n  got      ${shown(echo)}`);
+}
+
+// --- layout ------------------------------------------------------------------
+
+// Where the elements are, in the page's coordinates of the viewport.
+const boxes = (driver) => driver.eval((input) => {
+  const rect = (e) => {
+    if (!e)
+      return null;
+    const r = e.getBoundingClientRect();
+    return {top: r.top, bottom: r.bottom, left: r.left, right: r.right,
+      width: r.width, height: r.height};
+  };
+  const log = document.querySelector('[role="log"]');
+  // The last character the program printed.
+  let lastLine = null;
+  const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+  let last = null;
+  for (let n = walker.nextNode(); n; n = walker.nextNode())
+    if (!n.parentNode.hasAttribute('data-vstup') && n.data.trim() !== '')
+      last = n;
+  if (last) {
+    const at = last.data.trimEnd().length;
+    const range = document.createRange();
+    range.setStart(last, at - 1);
+    range.setEnd(last, at);
+    lastLine = rect(range);
+  }
+  const byText = (text) => [...document.querySelectorAll('button')]
+    .find((b) => b.textContent.trim() === text);
+  return {
+    viewport: {width: innerWidth, height: innerHeight},
+    scroll: {x: scrollX, y: scrollY},
+    page: {width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight},
+    log: rect(log),
+    lastLine,
+    input: rect(document.querySelector(input)),
+    inputFont: parseFloat(getComputedStyle(document.querySelector(input)).fontSize),
+    buttons: ['Konec vstupu', 'Zastavit', 'Spustit znovu'].map((t) => rect(byText(t))),
+    status: rect(document.querySelector('[role="status"]')),
+    menu: rect(document.querySelector('nav')),
+    current: rect(document.querySelector('nav a[aria-current]')),
+  };
+}, INPUT);
+
+const inside = (box, area) => box !== null && box.height > 0 && box.top >= area.top - 0.5
+  && box.bottom <= area.bottom + 0.5 && box.left >= area.left - 0.5 && box.right <= area.right + 0.5;
+const screen = (b) => ({top: 0, left: 0, bottom: b.viewport.height, right: b.viewport.width});
+
+// The prompt, the input line and "Konec vstupu" in view, the page unscrolled.
+function inView(b, what) {
+  const view = screen(b);
+  check(b.scroll.y === 0 && b.page.height <= b.viewport.height + 1,
+    `${what}: the page scrolls (${b.page.height} px high in ${b.viewport.height}, at ${b.scroll.y})`);
+  check(inside(b.lastLine, view) && inside(b.lastLine, b.log),
+    `${what}: the last output line is out of view`, `  ${shown(b.lastLine)} in ${shown(b.log)}`);
+  check(inside(b.input, view), `${what}: the input line is out of view`, `  ${shown(b.input)}`);
+  check(inside(b.buttons[0], view), `${what}: "Konec vstupu" is out of view`, `  ${shown(b.buttons[0])}`);
+}
+
+// Every line of the pane's file or differences can be scrolled into the
+// pane's own view: nothing scrolls inside it, and its right end is reachable.
+const cutLines = (driver) => driver.eval(() => {
+  const pane = document.getElementById('kod');
+  const code = pane.firstChild;
+  pane.scrollLeft = pane.scrollWidth;
+  const range = document.createRange();
+  range.selectNodeContents(code);
+  let right = 0;
+  for (const r of range.getClientRects())
+    right = Math.max(right, r.right);
+  const edge = pane.getBoundingClientRect().right - pane.clientLeft;
+  const result = {inner: code.scrollWidth > code.clientWidth + 1, right, edge,
+    cut: right > edge + 1, label: pane.getAttribute('aria-label')};
+  pane.scrollLeft = 0;
+  return result;
+});
+
+async function sourceTabs(driver) {
+  return driver.eval(() => [...document.querySelectorAll('#soubory [role="tab"]')]
+    .map((t) => t.textContent));
+}
+
+async function chooseTab(driver, index) {
+  await driver.eval((i) => document.querySelectorAll('#soubory [role="tab"]')[i].click(), index);
+  await waitFor(driver, () => document.getElementById('kod').textContent !== '');
+}
+
+// --- accessibility -------------------------------------------------------------
+
+let axeSource = null;
+async function axe(driver, state) {
+  axeSource ??= fs.readFileSync(path.join(opt.modules, 'axe-core', 'axe.min.js'), 'utf8');
+  const found = await driver.eval(async (src) => {
+    if (!window.axe) {
+      const script = document.createElement('script');
+      script.textContent = src;
+      document.head.appendChild(script);
+    }
+    const result = await window.axe.run(document, {resultTypes: ['violations']});
+    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id} (${v.impact}, ${v.nodes.length}×): ${v.help}; `
+        + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+  }, axeSource);
+  check(found.length === 0, `axe-core on ${state}: ${found.length} serious or critical`,
+    found.map((f) => '  ' + f).join('\n'));
+}
+
+// The contrast of every colour of text in the pane against its background,
+// each character counted (axe-core judges only what is on the screen).
+const lowContrast = (driver) => driver.eval(() => {
+  const rgb = (c) => c.match(/[\d.]+/g).map(Number);
+  const lum = ([r, g, b]) => {
+    const f = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const background = (e) => {
+    for (; e; e = e.parentElement) {
+      const c = rgb(getComputedStyle(e).backgroundColor);
+      if (c.length < 4 || c[3] > 0)
+        return c;
+    }
+    return [255, 255, 255];
+  };
+  const low = new Set();
+  const walker = document.createTreeWalker(document.getElementById('kod'), NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    if (n.data.trim() === '')
+      continue;
+    const e = n.parentElement;
+    const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(background(e))];
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < 4.5)
+      low.add(`${e.className || e.tagName} ${getComputedStyle(e).color} ${ratio.toFixed(2)}:1`);
+  }
+  return [...low];
+});
+
 // --- the cases -------------------------------------------------------------
 
 const cases = {
   // Every program's shortest complete dialogue.
-  async dialogues(page) {
+  async dialogues(driver) {
     const rows = dialogues();
     for (const [program, input] of shortDialogues()) {
       const row = shortRow(rows, program, input);
       if (check(row !== undefined, `no table row for a short dialogue of ${program}`))
-        await typeDialogue(page, row);
+        await typeDialogue(driver, row);
     }
   },
 
   // The input ended with the button while a program still asks, on an
   // empty line; and with Ctrl-D after an unfinished line, which goes first.
-  async endOfInput(page) {
+  async endOfInput(driver) {
     const rows = shortestEach(dialogues(), (r) => r.output.endsWith(INPUT_ENDED));
     check(rows.length >= 10, `only ${rows.length} programs with a row that ends the input`);
     for (const row of rows)
-      await typeDialogue(page, row);
-    const unfinished = dialogues().filter((r) => r.output.endsWith(INPUT_ENDED)
+      await typeDialogue(driver, row);
+    const unfinished = shortestEach(dialogues(), (r) => r.output.endsWith(INPUT_ENDED)
       && !r.input.endsWith('\n') && r.input !== '');
     check(unfinished.length > 0, 'no row whose input ends without a line feed');
     for (const row of unfinished)
-      await typeDialogue(page, row, {ctrlD: true});
+      await typeDialogue(driver, row, {withCtrlD: true});
   },
 
   // A refused line: each program's shortest row that ends with status 1
   // before its input has ended.
-  async refusedLine(page) {
+  async refusedLine(driver) {
     const rows = shortestEach(dialogues(), (r) => r.status === 1
       && !r.output.endsWith(INPUT_ENDED) && r.input.endsWith('\n'));
     check(rows.length >= 10, `only ${rows.length} programs with a refused line`);
     for (const row of rows)
-      await typeDialogue(page, row);
+      await typeDialogue(driver, row);
   },
 
   // The dialogue of inputguard asks again after each refused line, as the
-  // native program does; the lesson's screenshot is kept.
-  async inputguard(page) {
+  // native program does; opened by its code too, in either case; its files
+  // are those of its build target.
+  async inputguard(driver) {
     const answers = ['abc', '12', '0', '1.5', '0'];
-    await open(page, 'inputguard');
-    for (const line of answers) {
-      await waitsForInput(page);
-      await typeLine(page, line);
-    }
-    const code = await endStatus(page);
     const native = nativeRun('inputguard', answers.join('\n') + '\n');
-    const text = await output(page);
-    check(text === native.out, 'inputguard: the dialogue of the native program',
-      `  expected ${shown(native.out)}\n  got      ${shown(text)}`);
-    check(await status(page) === `${ENDED}0` && code === native.status,
-      `inputguard: status line ${shown(await status(page))}`);
-    const echoed = await page.$$eval('[data-vstup]', (es) => es.map((e) => e.textContent));
-    check(echoed.join('') === answers.join('\n') + '\n', `inputguard: echoed ${shown(echoed)}`);
-    await page.screenshot({path: path.join(opt.shots, 'screenshot-inputguard.png')});
+    for (const address of ['inputguard', 'C04c', 'c04c']) {
+      await open(driver, address);
+      const title = await driver.eval(() => document.getElementById('nazev').textContent);
+      check(title === 'C04c inputguard', `#${address} opens ${shown(title)}`);
+      for (const line of answers) {
+        await waitsForInput(driver);
+        await typeLine(driver, line);
+      }
+      const code = await endStatus(driver);
+      const text = await output(driver);
+      check(text === native.out, `#${address}: the dialogue of the native program`,
+        `  expected ${shown(native.out)}\n  got      ${shown(text)}`);
+      check(await status(driver) === `${ENDED}0.` && code === native.status,
+        `#${address}: status line ${shown(await status(driver))}`);
+    }
+    check(await echoed(driver) === answers.join('\n') + '\n', 'inputguard: the echo');
+    await checkFiles(driver);
   },
 
-  // Lines typed before the program reads them are kept for it: here typed
-  // as soon as the page is there, before the program has even started.
-  async typeAhead(page) {
-    const lines = ['1', '1', 'x', '0'];
-    await page.evaluateOnNewDocument((typed) => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const field = document.querySelector('input[aria-label="Vstup programu"]');
-        if (!field)
-          return;  // about:blank
-        for (const line of typed) {
-          field.value = line;
-          field.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
-        }
-      });
-    }, lines);
-    await open(page, 'tally3');
-    const code = await endStatus(page);
-    const native = nativeRun('tally3', lines.join('\n') + '\n');
-    const text = await output(page);
-    check(text === native.out && code === native.status, 'tally3: lines typed ahead',
-      `  expected ${shown(native.out)} ${native.status}\n  got      ${shown(text)} ${code}`);
+  // Lines typed before the program has started are kept for it, and so is
+  // Ctrl-D: typed in the same moment as the lesson is chosen.
+  async typeAhead(driver) {
+    for (const [lines, end] of [[['1', '1', 'x', '0'], false], [['1', '1'], true]]) {
+      await open(driver, '');
+      await driver.eval((typed, end) => {
+        window.addEventListener('hashchange', () => {
+          const field = document.querySelector('input[aria-label="Vstup programu"]');
+          for (const line of typed) {
+            field.value = line;
+            field.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
+          }
+          if (end)
+            field.dispatchEvent(new KeyboardEvent('keydown', {key: 'd', ctrlKey: true, bubbles: true}));
+        }, {once: true});
+        location.hash = '#tally3';
+      }, lines, end);
+      const native = nativeRun('tally3', lines.join('\n') + '\n');
+      const code = await endStatus(driver);
+      const text = await output(driver);
+      check(text === native.out && code === native.status,
+        `tally3: ${shown(lines)}${end ? ' and Ctrl-D' : ''} typed ahead`,
+        `  expected ${shown(native.out)} ${native.status}\n  got      ${shown(text)} ${code}`);
+    }
+  },
+
+  // Ctrl-D ends the input; Ctrl+Alt+D, which is AltGr+D on Windows, does not.
+  async keys(driver) {
+    await open(driver, 'addpair');
+    await waitsForInput(driver);
+    await ctrlD(driver, {ctrl: true, alt: true});
+    await sleep(200);
+    check(!await driver.eval((css) => document.querySelector(css).disabled, INPUT)
+      && !(await status(driver)).startsWith(ENDED), 'Ctrl+Alt+D ended the input');
+    await ctrlD(driver);
+    check(await endStatus(driver) === nativeRun('addpair', '').status, 'Ctrl-D did not end the input');
   },
 
   // A long computation runs in its worker: the page answers meanwhile, and
-  // "Zastavit" ends the program; "Spustit znovu" starts it again.
-  async stop(page) {
-    await open(page, 'commondivisor');
+  // "Zastavit" ends it, the computation too; "Spustit znovu" starts it again,
+  // and the status line says so until it ends again.
+  async stop(driver) {
+    await open(driver, 'commondivisor');
     for (const line of ['1', '2147483647']) {
-      await waitsForInput(page);
-      await typeLine(page, line);
+      await waitsForInput(driver);
+      await typeLine(driver, line);
     }
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await sleep(300);
     const started = Date.now();
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    await driver.eval(() => new Promise((resolve) => setTimeout(resolve, 0)));
     const answered = Date.now() - started;
     check(answered < 1000, `the page took ${answered} ms to answer while the program computed`);
-    check(!(await status(page)).startsWith(ENDED), 'commondivisor ended before it was stopped');
-    await page.click(button('Zastavit'));
-    check(await status(page) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(page))}`);
-    check(await page.$eval(INPUT, (e) => e.disabled), 'the input line is still open after Zastavit');
-    await page.click(button('Spustit znovu'));
-    for (const line of ['12', '18']) {
-      await waitsForInput(page);
-      await typeLine(page, line);
+    check(!(await status(driver)).startsWith(ENDED), 'commondivisor ended before it was stopped');
+    await driver.click(await driver.find(button('Zastavit')));
+    check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
+    check(await driver.eval((css) => document.querySelector(css).disabled, INPUT),
+      'the input line is still open after Zastavit');
+    await sleep(300);
+    const before = cpuSeconds(driver.processId());
+    await sleep(1500);
+    const used = cpuSeconds(driver.processId()) - before;
+    check(used < 0.6, `the browser used ${used.toFixed(2)} s of CPU in 1.5 s after Zastavit`);
+    for (const [lines, name] of [[['12', '18'], 'after Zastavit'], [['1', '1'], 'after its end']]) {
+      await driver.click(await driver.find(button('Spustit znovu')));
+      for (const line of lines) {
+        await waitsForInput(driver);
+        check(await status(driver) === 'Program commondivisor běží.',
+          `status line while it runs again ${name}: ${shown(await status(driver))}`);
+        await typeLine(driver, line);
+      }
+      const code = await endStatus(driver);
+      const native = nativeRun('commondivisor', lines.join('\n') + '\n');
+      check(await output(driver) === native.out && code === native.status,
+        `commondivisor started again ${name}`);
     }
-    const code = await endStatus(page);
-    const native = nativeRun('commondivisor', '12\n18\n');
-    check(await output(page) === native.out && code === native.status,
-      'commondivisor started again after Zastavit');
   },
 
   // Every row of the tables that a keyboard can type (about 470; minutes,
   // so only on request: ctest --test-dir build-web -L web-tables).
-  async tables(page) {
+  async tables(driver) {
     for (const row of dialogues())
-      await typeDialogue(page, row);
+      await typeDialogue(driver, row);
   },
 
   // Output in batches: all 32767 moves of 15 disks, byte for byte.
-  async diskmover(page) {
-    await open(page, 'diskmover');
-    await waitsForInput(page);
+  async diskmover(driver) {
+    await open(driver, 'diskmover');
+    await waitsForInput(driver);
     const started = Date.now();
-    await typeLine(page, '15');
-    const code = await endStatus(page, 20000);
+    await typeLine(driver, '15');
+    const code = await endStatus(driver, 30000);
     const took = Date.now() - started;
     const native = nativeRun('diskmover', '15\n');
-    check(await output(page) === native.out && code === native.status,
+    check(await output(driver) === native.out && code === native.status,
       'diskmover with 15 disks: the output of the native program');
-    console.log(`diskmover with 15 disks: ${took} ms`);
+    console.log(`${driver.engine}: diskmover with 15 disks: ${took} ms`);
+  },
+
+  // A program script that does not load, a worker that fails and a program
+  // that traps each end the run with a message and the input closed;
+  // "Spustit znovu" loads the script anew. On a copy of the site.
+  async failures(driver) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
+    fs.cpSync(opt.site, copy, {recursive: true});
+    const real = opt.site;
+    opt.site = copy;
+    try {
+      const script = (name) => path.join(copy, 'programs', `${name}.js`);
+      const kept = fs.readFileSync(script('addpair'));
+      const ends = async (what, pattern) => {
+        const line = await waitFor(driver, () => {
+          const field = document.querySelector('input[aria-label="Vstup programu"]');
+          const text = document.querySelector('[role="status"]').textContent;
+          return field.disabled && !/ běží\.$/.test(text) ? text : null;
+        }, [], 10000).catch(() => null);
+        check(line !== null && pattern.test(line), `${what}: status line ${shown(line)}`);
+        const closed = await driver.eval(() => ['vstup', 'konec', 'zastavit']
+          .every((id) => document.getElementById(id).disabled));
+        check(closed, `${what}: the input or its buttons are still enabled`);
+      };
+      fs.rmSync(script('addpair'));
+      await open(driver, 'addpair');
+      await ends('a missing program script', /^Program addpair se nepodařilo načíst\./);
+      await driver.goto(`${site()}#greeting`);
+      await endStatus(driver);
+      await driver.eval(() => { location.hash = '#addpair'; });
+      await ends('a missing program script, by a change of address', /nepodařilo načíst\./);
+      fs.writeFileSync(script('addpair'), kept);
+      await driver.click(await driver.find(button('Spustit znovu')));
+      check(await waitsForInput(driver), 'Spustit znovu did not load the program anew');
+
+      // A script whose program fails as its worker starts.
+      fs.writeFileSync(script('twovalues'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
+        + 'window.KURZ_PROGRAMY.twovalues = function () { throw new Error("rozbito"); };\n');
+      await open(driver, 'twovalues');
+      await ends('a worker that fails', /^Program skončil chybou: .*rozbito/);
+
+      // A program that traps in its WebAssembly after its first prompt.
+      fs.writeFileSync(script('greeting'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
+        + 'window.KURZ_PROGRAMY.greeting = function () { return function (Module) {\n'
+        + '  var trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 97, 115,'
+        + ' 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0,'
+        + ' 0, 11]))).exports.f;\n'
+        + '  return Promise.resolve({ccall: function () {\n'
+        + '    Module.writeOutput(1, new TextEncoder().encode("Ahoj"));\n'
+        + '    return Promise.resolve().then(trap); }, _exit: function () {}});\n'
+        + '}; };\n');
+      await open(driver, 'greeting');
+      await ends('a program that traps', /^Program skončil chybou: .*unreachable/i);
+      check(await output(driver) === 'Ahoj', `what the trapped program printed: ${shown(await output(driver))}`);
+    } finally {
+      opt.site = real;
+      fs.rmSync(copy, {recursive: true, force: true});
+    }
+  },
+
+  // The wide screens: the page within the window, its buttons in one row,
+  // the menu's end reachable, the lesson marked and in view in the menu;
+  // no line of any file or difference cut at 1366×768.
+  async wide(driver) {
+    for (const [width, height] of [[1024, 768], [1366, 768], [1920, 1080]]) {
+      const size = `${width}×${height}`;
+      await driver.viewport(width, height);
+      await open(driver, 'splitreverse');
+      await waitsForInput(driver);
+      const b = await boxes(driver);
+      const view = screen(b);
+      check(b.page.height <= height && b.page.width <= width,
+        `${size}: the page is ${b.page.width}×${b.page.height}`);
+      check(new Set(b.buttons.map((r) => r.top)).size === 1
+        && b.buttons.every((r) => r.right <= b.log.right + 1), `${size}: the buttons wrap or stick out`,
+        `  ${shown(b.buttons)} beside ${shown(b.log)}`);
+      check([...b.buttons, b.status, b.input, b.menu].every((r) => inside(r, view)),
+        `${size}: a button, the status line, the input line or the menu is out of view`,
+        `  ${shown(b)}`);
+      check(inside(b.current, b.menu), `${size}: splitreverse is not in view in the menu`,
+        `  ${shown(b.current)} in ${shown(b.menu)}`);
+      await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
+    }
+    await driver.viewport(1366, 768);
+    for (const lesson of await driver.eval(() => window.KURZ_LEKCE.map((l) => l.program))) {
+      await open(driver, lesson);
+      const tabs = await sourceTabs(driver);
+      for (let i = 0; i < tabs.length; i++) {
+        await chooseTab(driver, i);
+        const cut = await cutLines(driver);
+        check(!cut.inner && !cut.cut, `1366×768: ${lesson}, ${cut.label}: lines cut`, `  ${shown(cut)}`);
+      }
+    }
+    // One Tab stop, and the arrow keys scroll it.
+    await open(driver, 'mirrorline');
+    await chooseTab(driver, 0);
+    const pane = await driver.find('#kod');
+    await driver.press(pane, 'ArrowRight');
+    await driver.press(pane, 'ArrowDown');
+    await sleep(400);  // smooth scrolling
+    const moved = await driver.eval(() => {
+      const p = document.getElementById('kod');
+      return {x: p.scrollLeft, y: p.scrollTop, wide: p.scrollWidth > p.clientWidth};
+    });
+    check(moved.y > 0 && (!moved.wide || moved.x > 0),
+      `the arrow keys do not scroll the source pane: ${shown(moved)}`);
+    const stops = await driver.eval(() => [...document.querySelectorAll('#kod, #kod *')]
+      .filter((e) => e.tabIndex >= 0 || ['auto', 'scroll'].includes(getComputedStyle(e).overflowX))
+      .map((e) => e.id || e.tagName));
+    check(stops.length === 1, `the source pane's focusable scrollers: ${shown(stops)}`);
+  },
+
+  // A phone and a tablet upright: the terminal comes first, the prompt, the
+  // input line and "Konec vstupu" stay in view through a dialogue, the
+  // source is a tap away, the menu opens from the header.
+  async narrow(driver) {
+    for (const [width, height] of [[390, 844], [820, 1180]]) {
+      const got = await driver.viewport(width, height, {touch: true});
+      const size = `${got.width}×${got.height}`;
+      if (got.width !== width)
+        cannot(driver, `make its window ${width} px wide (it is ${got.width} px)`);
+      if (!got.touch)
+        cannot(driver, 'emulate a touch screen');
+      await open(driver, 'tally3');
+      await waitsForInput(driver);
+      let b = await boxes(driver);
+      check(b.inputFont >= 16, `${size}: the input's font is ${b.inputFont} px`);
+      inView(b, `${size}, tally3 started`);
+      if (width === 390)
+        await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-phone.png`));
+      for (const line of ['1', '1', '2', '3', '4']) {
+        await typeLine(driver, line);
+        await waitsForInput(driver);
+        b = await boxes(driver);
+        inView(b, `${size}, tally3 after ${shown(line)}`);
+      }
+      await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
+      await driver.click(await driver.find('//button[@role="tab"][normalize-space()="Zdrojový kód"]'));
+      const source = await driver.eval(() => {
+        const r = document.getElementById('kod').getBoundingClientRect();
+        return {top: r.top, bottom: r.bottom, height: r.height, text: document.getElementById('kod').textContent.length,
+          terminal: document.querySelector('[role="log"]').getClientRects().length};
+      });
+      check(source.height > 100 && source.bottom <= height + 1 && source.text > 0 && source.terminal === 0,
+        `${size}: the source after "Zdrojový kód": ${shown(source)}`);
+      const menu = await driver.find('//button[normalize-space()="Příklady"]');
+      await driver.click(menu);
+      b = await boxes(driver);
+      check(inside(b.current, b.menu) && inside(b.current, screen(b)),
+        `${size}: the opened menu does not show tally3`, `  ${shown(b.current)} in ${shown(b.menu)}`);
+      await driver.click(await driver.find('//nav//a[@href="#addpair"]'));
+      check(await waitsForInput(driver), `${size}: a lesson chosen in the opened menu does not run`);
+      b = await boxes(driver);
+      inView(b, `${size}, addpair chosen in the menu`);
+    }
+  },
+
+  // Unknown names say so, with the menu beside the intro.
+  async address(driver) {
+    for (const name of ['nesmysl', 'C99z']) {
+      await open(driver, name);
+      const page = await driver.eval(() => ({
+        note: document.getElementById('neznamy').hidden ? null : document.getElementById('neznamy').textContent,
+        intro: !document.getElementById('uvod').hidden,
+        menu: document.querySelectorAll('nav a').length,
+        menuShown: document.querySelector('nav').getClientRects().length > 0,
+      }));
+      check(page.intro && page.note !== null && page.note.includes(`„${name}“`) && page.menu === 39
+        && page.menuShown, `#${name}: ${shown(page)}`);
+    }
+    await driver.eval(() => { location.hash = ''; });
+    check(await driver.eval(() => document.getElementById('neznamy').hidden),
+      'the note about an unknown name stays on the intro');
+  },
+
+  // axe-core: the intro, a running lesson, a diff view and the phone
+  // layout; and every colour of the highlighting and the diffs.
+  async a11y(driver) {
+    await driver.viewport(1366, 768);
+    await open(driver, '');
+    await axe(driver, 'the intro page');
+    await open(driver, 'inputguard');
+    await waitsForInput(driver);
+    await axe(driver, 'a running lesson');
+    await open(driver, 'tally2');
+    await waitsForInput(driver);
+    const tabs = await sourceTabs(driver);
+    await chooseTab(driver, tabs.length - 1);
+    await axe(driver, 'a diff view');
+    for (const lesson of ['inputguard', 'tally2', 'rootfinder2', 'splitreverse', 'overlaydemo']) {
+      await open(driver, lesson);
+      const all = await sourceTabs(driver);
+      for (let i = 0; i < all.length; i++) {
+        await chooseTab(driver, i);
+        const low = await lowContrast(driver);
+        check(low.length === 0, `${lesson}, ${all[i]}: text below 4.5:1`, low.map((l) => '  ' + l).join('\n'));
+      }
+    }
+    await driver.viewport(390, 844, {touch: true});
+    await open(driver, 'tally3');
+    await waitsForInput(driver);
+    await axe(driver, 'the phone layout');
   },
 };
+
+// The files of inputguard and splitreverse are those of their targets, as
+// the build wrote them into programs.json, and include the input
+// library's headers and units they use.
+async function checkFiles(driver) {
+  const built = opt.programs ? JSON.parse(fs.readFileSync(opt.programs, 'utf8')) : [];
+  const must = {
+    inputguard: ['konzole.h', 'vstup.h', 'vstup.cpp', 'cislo.h', 'cislo.cpp'],
+    splitreverse: ['C11a.h', 'C11a.cpp', 'C11a_fnc.cpp', 'C11a_io.cpp', 'cislo.h'],
+  };
+  for (const [program, names] of Object.entries(must)) {
+    await open(driver, program);
+    const tabs = (await sourceTabs(driver)).filter((t) => !t.startsWith('Rozdíly'));
+    const target = built.find((p) => p.program === program);
+    if (check(target !== undefined, `${program} is not in ${opt.programs}`))
+      check(shown(tabs) === shown(target.files.map((f) => path.basename(f))),
+        `${program}: the files shown are not those of its target`,
+        `  target ${shown(target.files)}\n  shown  ${shown(tabs)}`);
+    for (const name of names)
+      check(tabs.includes(name), `${program} does not show ${name}: ${shown(tabs)}`);
+  }
+}
 
 if (testCase === 'export') {
   exportDialogues();
@@ -322,15 +732,20 @@ if (testCase === 'export') {
   console.log(`no case ${testCase}; cases: export ${Object.keys(cases).join(' ')}`);
   process.exit(2);
 } else {
-  const {browser, page, profile} = await launch();
+  const started = Date.now();
+  const driver = await launch(opt.engine, {modules: opt.modules, chromium: opt.chromium,
+    firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser']});
   try {
-    await cases[testCase](page);
+    await cases[testCase](driver);
+    check(driver.errors.length === 0, `errors in the page: ${shown(driver.errors)}`);
+    if (driver.limits.errors)
+      cannot(driver, 'report the page\'s script errors');
   } catch (error) {
     check(false, `${testCase}: ${error.stack || error}`);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await driver.close();
   }
+  console.log(`${opt.engine} ${testCase}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 console.log(failures === 0 ? `${testCase}: passed` : `${testCase}: ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);

@@ -10,7 +10,7 @@
 // too, so that a program that writes without end cannot fill the page.
 (function () {
   'use strict';
-  var page = window.KURZ_STRANKA;  // app.js: lesson(), run(makeRun), stop()
+  var page = window.KURZ_STRANKA;  // app.js: lesson(), run(name, makeWorker), stop()
   if (!page)
     return;
   var $ = function (id) { return document.getElementById(id); };
@@ -100,7 +100,7 @@
     return b;
   }
 
-  var toolbar = element('div', 'upravy');
+  var toolbar = $('nastroje');
   var editButton = button('Upravit', function () { openEditor(); });
   var compileButton = button('Přeložit a spustit', function () { compileAndRun(); });
   var restoreButton = button('Obnovit původní', function () { restore(); });
@@ -110,7 +110,6 @@
   [editButton, compileButton, restoreButton, downloadButton, readOnly].forEach(function (e) {
     toolbar.appendChild(e);
   });
-  $('soubory').parentNode.insertBefore(toolbar, $('soubory'));
 
   var panel = element('div', 'kod editor');
   panel.id = 'editor';
@@ -133,6 +132,13 @@
   messages.appendChild(loading);
   messages.appendChild(report);
   log.parentNode.insertBefore(messages, log);
+
+  // On a narrow screen the lesson shows one pane at a time (app.js).
+  function showPane(id) {
+    var switchTo = $(id);
+    if (switchTo && switchTo.offsetParent !== null)
+      switchTo.click();
+  }
 
   function showToolbar(editing) {
     editButton.hidden = editing;
@@ -327,6 +333,7 @@
     page.stop();
     var files = s.files.map(function (file) { return {path: file.path, text: file.editor.text()}; });
     status.textContent = 'Program se překládá…';
+    showPane('na-terminal');
     compileButton.focus();
     loadCompiler().then(function (k) {
       if (mine !== compiles)
@@ -344,7 +351,11 @@
           (first || compileButton).focus();
           return;
         }
-        page.run(function () { return k.startRun(result.wasm); });
+        page.run(s.lesson.program, function () {
+          var started = k.startRun(result.wasm);
+          return Promise.resolve({worker: started.worker,
+            release: function () { URL.revokeObjectURL(started.url); }});
+        });
       });
     }).catch(function (error) {
       if (mine !== compiles)
@@ -393,6 +404,7 @@
 
   function goTo(file, at) {
     if (session && session.files.indexOf(file) >= 0) {
+      showPane('na-zdroj');
       $('soubory').children[file.index].click();
       showSelected();
       file.editor.moveTo(at.line, at.column);

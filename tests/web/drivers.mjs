@@ -1,0 +1,242 @@
+// One way to drive the page in three engines, so that each test is written
+// once: Chromium and Firefox through puppeteer-core (Firefox over WebDriver
+// BiDi), WebKit through WebKitWebDriver (WebKitGTK's MiniBrowser, under
+// xvfb-run) with plain W3C WebDriver calls over HTTP.
+//
+// A driver has: goto(url), eval(fn, ...args) (fn runs in the page; a
+// promise is awaited; the result comes back as JSON), find(locator) -> the
+// element or null (a CSS selector, or an XPath that starts with //),
+// type(element, text), press(element, key, {ctrl, alt}), click(element),
+// viewport(width, height, {touch}) -> what it could set, screenshot(file),
+// processId() (the root of the browser's processes), close(), and limits:
+// what the engine cannot do, which the tests report instead of checking.
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// --- puppeteer-core: Chromium and Firefox ----------------------------------
+
+async function puppeteerDriver(puppeteer, engine, executablePath) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `course-${engine}-`));
+  let browser;
+  if (engine === 'chromium') {
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      `--user-data-dir=${profile}`];
+    if (process.getuid?.() === 0)
+      args.push('--no-sandbox');  // Chromium refuses its sandbox to root
+    browser = await puppeteer.launch({executablePath, headless: true, pipe: true, args,
+      defaultViewport: {width: 1400, height: 900}});
+  } else {
+    browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
+      userDataDir: profile, defaultViewport: {width: 1400, height: 900},
+      extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false}});
+  }
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const keys = {ctrl: 'Control', alt: 'Alt'};
+  return {
+    engine,
+    limits: engine === 'firefox' ? {touch: 'Firefox over WebDriver BiDi emulates no touch screen'} : {},
+    errors,
+    goto: async (url) => { await page.goto(url); },
+    eval: (fn, ...args) => page.evaluate(fn, ...args),
+    find: (locator) => page.$(locator.startsWith('//') ? `::-p-xpath(${locator})` : locator),
+    type: (element, text) => element.type(text),
+    async press(element, key, mods = {}) {
+      await element.focus();
+      const held = Object.keys(mods).filter((m) => mods[m]).map((m) => keys[m]);
+      for (const k of held)
+        await page.keyboard.down(k);
+      await page.keyboard.press(key);
+      for (const k of held.reverse())
+        await page.keyboard.up(k);
+    },
+    click: (element) => element.click(),
+    async viewport(width, height, {touch = false} = {}) {
+      const wanted = {width, height, hasTouch: touch, isMobile: touch};
+      if (engine === 'firefox') {
+        delete wanted.hasTouch;
+        delete wanted.isMobile;
+      }
+      await page.setViewport(wanted);
+      return {width, height, touch: engine === 'chromium' && touch};
+    },
+    screenshot: (file) => page.screenshot({path: file}),
+    processId: () => browser.process().pid,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// --- WebDriver over HTTP: WebKit ----------------------------------------------
+
+const ELEMENT = 'element-6066-11e4-a52f-4a5b3a3a7c0b';
+const KEYS = {Enter: '\uE007', ctrl: '\uE009', alt: '\uE00A', ArrowLeft: '\uE012',
+  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015'};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const {port} = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+async function webkitDriver(driverPath, browserPath) {
+  const port = await freePort();
+  // Its own process group, so that close() ends xvfb-run, the X server, the
+  // driver and the browser together.
+  const child = spawn('xvfb-run', ['-a', '-s', '-screen 0 2000x1400x24', driverPath,
+    `--port=${port}`], {detached: true, stdio: 'ignore'});
+  const base = `http://127.0.0.1:${port}`;
+  async function call(method, route, body) {
+    const response = await fetch(base + route, {method,
+      headers: {'Content-Type': 'application/json'},
+      body: body === undefined ? undefined : JSON.stringify(body)});
+    const reply = await response.json();
+    if (reply.value && reply.value.error)
+      throw new Error(`WebDriver ${route}: ${reply.value.error}: ${reply.value.message}`);
+    return reply.value;
+  }
+  let session;
+  for (let tries = 0; ; tries++) {
+    try {
+      session = await call('POST', '/session', {capabilities: {alwaysMatch: {
+        'webkitgtk:browserOptions': {binary: browserPath, args: ['--automation']}}}});
+      break;
+    } catch (error) {
+      if (tries > 100)
+        throw error;
+      await sleep(100);
+    }
+  }
+  const s = `/session/${session.sessionId}`;
+  const id = (element) => element[ELEMENT];
+  async function keys(actions) {
+    await call('POST', `${s}/actions`, {actions: [{type: 'key', id: 'keyboard', actions}]});
+    await call('DELETE', `${s}/actions`);
+  }
+  return {
+    engine: 'webkit',
+    limits: {touch: 'WebKitGTK emulates no touch screen',
+      errors: 'WebDriver reports no script errors of the page'},
+    errors: [],
+    goto: (url) => call('POST', `${s}/url`, {url}),
+    eval: (fn, ...args) => call('POST', `${s}/execute/sync`,
+      {script: `return (${fn}).apply(null, arguments);`, args}),
+    async find(locator) {
+      const using = locator.startsWith('//') ? 'xpath' : 'css selector';
+      try {
+        return await call('POST', `${s}/element`, {using, value: locator});
+      } catch {
+        return null;
+      }
+    },
+    type: (element, text) => call('POST', `${s}/element/${id(element)}/value`, {text}),
+    async press(element, key, mods = {}) {
+      if (!mods.ctrl && !mods.alt)
+        return call('POST', `${s}/element/${id(element)}/value`, {text: KEYS[key] || key});
+      await call('POST', `${s}/execute/sync`, {script: 'arguments[0].focus();', args: [element]});
+      const held = ['ctrl', 'alt'].filter((m) => mods[m]).map((m) => KEYS[m]);
+      return keys([...held.map((value) => ({type: 'keyDown', value})),
+        {type: 'keyDown', value: key}, {type: 'keyUp', value: key},
+        ...held.reverse().map((value) => ({type: 'keyUp', value}))]);
+    },
+    click: (element) => call('POST', `${s}/element/${id(element)}/click`, {}),
+    // The window is set so that the page gets the size asked for; MiniBrowser's
+    // window has a least width, so a narrower page gets that width.
+    async viewport(width, height) {
+      const inner = () => call('POST', `${s}/execute/sync`,
+        {script: 'return {width: innerWidth, height: innerHeight};', args: []});
+      for (let i = 0; i < 2; i++) {
+        const outer = await call('GET', `${s}/window/rect`);
+        const now = await inner();
+        if (now.width === width && now.height === height)
+          break;
+        await call('POST', `${s}/window/rect`, {width: outer.width + width - now.width,
+          height: outer.height + height - now.height});
+      }
+      return {...await inner(), touch: false};
+    },
+    async screenshot(file) {
+      fs.writeFileSync(file, Buffer.from(await call('GET', `${s}/screenshot`), 'base64'));
+    },
+    processId: () => child.pid,
+    async close() {
+      try {
+        await call('DELETE', s);
+      } finally {
+        try {
+          process.kill(-child.pid, 'SIGTERM');
+        } catch {
+          // already gone
+        }
+      }
+    },
+  };
+}
+
+// launch(engine, {modules, chromium, firefox, webkitDriver, webkitBrowser})
+export async function launch(engine, opt) {
+  if (engine === 'webkit')
+    return webkitDriver(opt.webkitDriver, opt.webkitBrowser);
+  const {createRequire} = await import('node:module');
+  const require = createRequire(path.resolve(opt.modules, 'noop.js'));
+  return puppeteerDriver(require('puppeteer-core'), engine,
+    engine === 'chromium' ? opt.chromium : opt.firefox);
+}
+
+// Until fn (run in the page) gives a truthy value, which is returned.
+export async function waitFor(driver, fn, args = [], limit = 10000) {
+  const deadline = Date.now() + limit;
+  for (;;) {
+    const value = await driver.eval(fn, ...args);
+    if (value)
+      return value;
+    if (Date.now() > deadline)
+      throw new Error(`timed out after ${limit} ms waiting for ${String(fn).slice(0, 200)}`);
+    await sleep(10);
+  }
+}
+
+// The CPU seconds used so far by the process pid and all its descendants
+// (Linux: /proc).
+export function cpuSeconds(pid) {
+  const children = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry))
+      continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    if (!children.has(parent))
+      children.set(parent, []);
+    children.get(parent).push(Number(entry));
+    times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  let ticks = 0;
+  const todo = [pid];
+  while (todo.length > 0) {
+    const p = todo.pop();
+    ticks += times.get(p) || 0;
+    todo.push(...(children.get(p) || []));
+  }
+  return ticks / 100;  // USER_HZ
+}
