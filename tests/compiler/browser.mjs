@@ -1,0 +1,196 @@
+// The page's compiler in headless Chromium, from file://, through its own
+// interface (window.KURZ_PREKLADAC) without the page's editor: load it,
+// compile an edited inputguard, run a dialogue, and see a syntax error, a
+// link error and a run that overflows its stack reported. Once with JSPI,
+// once with the asyncify pass forced (?asyncify).
+//
+//   node browser.mjs --site DIR --modules DIR --browser FILE --source DIR --native DIR
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const opt = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2)
+  opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+
+let failures = 0;
+function check(ok, what, details = '') {
+  if (!ok) {
+    failures++;
+    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
+  }
+  return ok;
+}
+const shown = (text) => JSON.stringify(text);
+
+const LESSON = 'functions/inputguard/C04c.cpp';
+const PROMPT = ' Zadejte cele cislo (0=konec) n = ';
+const EDITED = ' Cele cislo, prosim (0=konec): ';
+const DIALOGUE = ['abc', '12', '0', '1.5', '0'];
+const original = fs.readFileSync(path.join(opt.source, LESSON), 'utf8');
+
+// What the native program writes for the dialogue, with the edited prompt.
+function expectedOutput() {
+  const program = path.join(opt.native, 'bin', 'inputguard');
+  const run = spawnSync(program, {input: DIALOGUE.map((l) => l + '\n').join(''), encoding: 'latin1'});
+  if (!check(run.status === 0, `the native ${program} (build it: cmake --workflow --preset default)`))
+    return null;
+  return run.stdout.replaceAll(PROMPT, EDITED);
+}
+
+// Lessons that the compiler must refuse, or run into a failure.
+const lineOf = (text, part) => text.slice(0, text.indexOf(part)).split('\n').length;
+const promptLine = lineOf(original, PROMPT);
+const broken = [
+  {
+    name: 'missing semicolon',
+    text: original.replace(`printf("${PROMPT}");`, `printf("${PROMPT}")`),
+    messages: new RegExp(`^${LESSON}:${promptLine}:\\d+: error: expected ';'`, 'm'),
+  },
+  {
+    name: 'undefined function',
+    text: original.replace('int main', 'void chybi();\n\nint main')
+      .replace('ukonciPriKonciVstupu();', 'ukonciPriKonciVstupu();\n            chybi();'),
+    messages: new RegExp(`^wasm-ld: error: ${LESSON}: undefined symbol: chybi\\(\\)$`, 'm'),
+  },
+];
+const RECURSION = `#include <cstdio>
+
+int hloubka(int n)
+{
+    volatile char blok[256];
+    blok[0] = static_cast<char>(n);
+    return hloubka(n + 1) + blok[0];
+}
+
+int main()
+{
+    std::printf("%i\\n", hloubka(1));
+    return 0;
+}
+`;
+
+const require = createRequire(path.resolve(opt.modules, 'noop.js'));
+const puppeteer = require('puppeteer-core');
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0)
+    args.push('--no-sandbox');  // Chromium refuses its sandbox to root
+  const browser = await puppeteer.launch({executablePath: opt.browser, headless: true,
+    pipe: true, args, protocolTimeout: 120000});
+  return {browser, profile};
+}
+
+// In the page: compiles the files and runs the program, sending each line
+// when the program waits for it, as the page's terminal does.
+function inPage() {
+  window.zkouska = {
+    compile: async (files) => {
+      const started = performance.now();
+      const result = await window.KURZ_PREKLADAC.compile(files);
+      return {ok: result.ok, messages: result.messages, bytes: result.wasm && result.wasm.byteLength,
+        wasm: result.wasm, ms: performance.now() - started};
+    },
+    run: (wasm, lines) => new Promise((resolve) => {
+      const {worker, url} = window.KURZ_PREKLADAC.startRun(wasm);
+      let output = '', waits = 0;
+      const left = lines.slice();
+      const done = (end) => { worker.terminate(); URL.revokeObjectURL(url); resolve({output, waits, ...end}); };
+      worker.onmessage = ({data}) => {
+        if (typeof data.output === 'string')
+          output += data.output;
+        if (data.waiting) {
+          waits++;
+          if (left.length > 0)
+            worker.postMessage({line: left.shift() + '\n'});
+          else
+            worker.postMessage({end: true});
+        }
+        if (typeof data.status === 'number')
+          done({status: data.status});
+        if (typeof data.failure === 'string')
+          done({failure: data.failure});
+      };
+      setTimeout(() => done({timedOut: true}), 20000);
+    }),
+  };
+}
+
+async function testMode(browser, mode) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => check(false, `${mode}: error in the page: ${error.message}`));
+  const address = pathToFileURL(path.join(opt.site, 'index.html')).href + (mode === 'asyncify' ? '?asyncify' : '');
+  await page.goto(address);
+  await page.addScriptTag({url: pathToFileURL(path.join(opt.site, 'compiler', 'prekladac.js')).href});
+  await page.evaluate(inPage);
+
+  const loaded = await page.evaluate(async () => {
+    const steps = [];
+    const started = performance.now();
+    await window.KURZ_PREKLADAC.load((got, total) => steps.push([got, total]));
+    return {steps, ms: performance.now() - started, bytes: window.KURZ_PREKLADAC.downloadBytes,
+      jspi: typeof WebAssembly.Suspending === 'function'};
+  });
+  const last = loaded.steps.at(-1);
+  check(last && last[0] === loaded.bytes && last[1] === loaded.bytes,
+    `${mode}: the progress ends at downloadBytes (${loaded.bytes})`, shown(loaded.steps));
+  check(loaded.steps.every((s, i) => i === 0 || s[0] >= loaded.steps[i - 1][0]),
+    `${mode}: the progress only grows`, shown(loaded.steps));
+  if (mode === 'jspi')
+    check(loaded.jspi, 'this Chromium has WebAssembly.Suspending');
+
+  const compile = (text) => page.evaluate((files) => window.zkouska.compile(files),
+    [{path: LESSON, text}, {path: 'input/vstup.h', text: 'ignored: the library is compiled already'}]);
+  const times = [];
+  const edited = await compile(original.replace(PROMPT, EDITED));
+  times.push(Math.round(edited.ms));
+  if (check(edited.ok && edited.messages === '', `${mode}: the edited inputguard compiles cleanly`,
+    edited.messages)) {
+    const expected = expectedOutput();
+    const dialogue = await page.evaluate(async (text, lines) => {
+      const result = await window.zkouska.compile([{path: 'functions/inputguard/C04c.cpp', text}]);
+      return window.zkouska.run(result.wasm, lines);
+    }, original.replace(PROMPT, EDITED), DIALOGUE);
+    check(expected !== null && dialogue.output === expected && dialogue.status === 0,
+      `${mode}: the edited inputguard's dialogue`,
+      `expected ${shown(expected)} status 0\n     got ${shown(dialogue.output)} ${shown(dialogue)}`);
+    check(dialogue.waits === DIALOGUE.length, `${mode}: the program waits for each of the ${DIALOGUE.length} lines`,
+      `it waited ${dialogue.waits} times`);
+  }
+  for (const c of broken) {
+    const result = await compile(c.text);
+    check(!result.ok && result.wasm === null && c.messages.test(result.messages),
+      `${mode}: ${c.name}: refused with the message ${c.messages}`, shown(result.messages));
+    check(!/\/tmp\//.test(result.messages), `${mode}: ${c.name}: no temporary file named`,
+      shown(result.messages));
+  }
+  const recursion = await page.evaluate(async (lesson, text) => {
+    const result = await window.zkouska.compile([{path: lesson, text}]);
+    return result.ok ? window.zkouska.run(result.wasm, []) : {messages: result.messages};
+  }, LESSON, RECURSION);
+  check(typeof recursion.failure === 'string' && /zásobník/.test(recursion.failure),
+    `${mode}: endless recursion ends the run with a failure that names the stack`, shown(recursion));
+  const warm = await compile(original.replace(PROMPT, EDITED + ' '));
+  times.push(Math.round(warm.ms));
+  console.log(`${mode}: loaded ${(loaded.bytes / 1e6).toFixed(1)} MB in ${Math.round(loaded.ms)} ms;`
+    + ` inputguard compiled in ${times.join(' ms, then ')} ms`);
+  await page.close();
+}
+
+const {browser, profile} = await launch();
+try {
+  for (const mode of ['jspi', 'asyncify'])
+    await testMode(browser, mode);
+} finally {
+  await browser.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+console.log(failures ? `${failures} failed` : 'passed');
+process.exit(failures ? 1 : 0);

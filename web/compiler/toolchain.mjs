@@ -1,0 +1,152 @@
+// The page's C++ toolchain: clang and wasm-ld for wasm32-wasi, run as
+// WebAssembly (npm @yowasp/clang), with the options of the course's CMake
+// targets. The same module compiles in node (the tests, the library's
+// objects at build time) and in the page's compiler worker (bundled).
+//
+// A lesson is compiled against the input library compiled beforehand into
+// objects: a student's compile is then only the lesson's own units and the
+// link.
+
+// course_options in cmake/CourseProgram.cmake (C++20 without extensions).
+export const COMMON_FLAGS = [
+  '-std=c++20',
+  '-Wall', '-Wextra', '-Wpedantic', '-Wshadow', '-Wformat=2', '-Wcast-qual', '-Wold-style-cast',
+];
+// course_lesson: what the lessons' own sources need beyond that.
+export const LESSON_FLAGS = ['-Wno-unused-parameter', '-fwrapv'];
+// -O2: as fast a program as -O3 here, and a shorter compile.
+export const OPTIMISATION = ['-O2'];
+// The stack first, so that a stack overflow traps instead of overwriting
+// the program's data; a program gets at most 256 MB of memory.
+export const LINK_FLAGS = [
+  '-Wl,--stack-first', '-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456',
+];
+// The input library's units, in the order they are linked.
+export const LIBRARY_UNITS = ['vstup', 'cislo', 'konzole', 'platforma'];
+
+const PROGRAM = 'program.wasm';
+const decoder = () => new TextDecoder();
+
+// {"a/b.cpp": text} as the nested folders runClang takes.
+function tree(files) {
+  const root = {};
+  for (const [path, content] of Object.entries(files)) {
+    const parts = path.split('/');
+    let folder = root;
+    for (const part of parts.slice(0, -1))
+      folder = folder[part] ??= {};
+    folder[parts.at(-1)] = content;
+  }
+  return root;
+}
+
+// Runs clang; resolves to {ok, messages, files} where messages are clang's
+// standard output and error as it wrote them.
+async function clang(runClang, args, files) {
+  let messages = '';
+  const stdout = decoder(), stderr = decoder();
+  const options = {
+    stdout: (bytes) => { if (bytes) messages += stdout.decode(bytes, {stream: true}); },
+    stderr: (bytes) => { if (bytes) messages += stderr.decode(bytes, {stream: true}); },
+    decodeASCII: false,
+  };
+  try {
+    const out = await runClang(['clang++', ...args], tree(files), options);
+    return {ok: true, messages, files: out};
+  } catch (error) {
+    if (error && typeof error.code === 'number')  // clang ended with a status
+      return {ok: false, messages, files: null};
+    throw error;
+  }
+}
+
+// The input library (input/*.h and input/*.cpp: {path: text}) compiled into
+// objects: resolves to {headers: {path: text}, objects: {unit: bytes}}.
+export async function compileLibrary(runClang, sources) {
+  const units = LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`);
+  for (const unit of units)
+    if (!(unit in sources))
+      throw new Error(`the input library has no ${unit}`);
+  const result = await clang(runClang,
+    [...COMMON_FLAGS, ...OPTIMISATION, '-Iinput', '-c', ...units], sources);
+  if (!result.ok || result.messages !== '')
+    throw new Error(`the input library does not compile cleanly:\n${result.messages}`);
+  const headers = {}, objects = {};
+  for (const [path, text] of Object.entries(sources))
+    if (path.endsWith('.h'))
+      headers[path] = text;
+  for (const unit of LIBRARY_UNITS)
+    objects[unit] = result.files[`${unit}.o`];
+  return {headers, objects};
+}
+
+// A link error names the temporary object that clang made of a unit
+// ("/tmp/C04c-62bf3f.o"): named instead by the unit's own file.
+export function nameUnits(messages, sources) {
+  const byStem = new Map();
+  for (const path of sources)
+    byStem.set(path.split('/').at(-1).replace(/\.[^.]*$/, ''), path);
+  return messages.replace(/\/tmp\/([^\s/:()]+)-[0-9a-f]{6}\.o\b/g,
+    (whole, stem) => byStem.get(stem) ?? whole);
+}
+
+// Options of a source beyond the lesson flags (sourceOptions: {path: [option]}).
+function optionsOf(sources, sourceOptions) {
+  const sets = sources.map((path) => JSON.stringify(sourceOptions[path] ?? []));
+  if (new Set(sets).size > 1)
+    throw new Error(`the units ${sources.join(', ')} have different options: compile them apart`);
+  return JSON.parse(sets[0] ?? '[]');
+}
+
+// A toolchain for lessons:
+//   runClang: @yowasp/clang's runClang;
+//   library: what compileLibrary gave;
+//   sourceOptions: {path: [option]} for the sources that have options of their own;
+//   loadBinaryen: () => a promise of binaryen's module, when a program is to
+//     be made for a host that cannot suspend WebAssembly.
+export function createToolchain({runClang, library, sourceOptions = {}, loadBinaryen}) {
+  let binaryen = null;
+
+  // files: [{path, text}], the lesson's own files, paths from the project's
+  // root; the input library's files come from the library. Resolves to
+  // {ok, messages, wasm}: wasm a Uint8Array, or null when nothing was made.
+  async function compileLesson(files, {asyncify = false} = {}) {
+    const own = files.filter((f) => !f.path.startsWith('input/'));
+    const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
+    if (sources.length === 0)
+      return {ok: false, messages: 'Lekce nemá žádný zdrojový soubor .cpp.\n', wasm: null};
+    const tree = {...library.headers};
+    for (const f of own)
+      tree[f.path] = f.text;
+    const objects = LIBRARY_UNITS.map((unit) => `library/${unit}.o`);
+    LIBRARY_UNITS.forEach((unit, i) => { tree[objects[i]] = library.objects[unit]; });
+    const args = [...COMMON_FLAGS, ...LESSON_FLAGS, ...optionsOf(sources, sourceOptions),
+      ...OPTIMISATION, '-Iinput', ...sources, ...objects, ...LINK_FLAGS, '-o', PROGRAM];
+    const result = await clang(runClang, args, tree);
+    const messages = nameUnits(result.messages, sources);
+    if (!result.ok)
+      return {ok: false, messages, wasm: null};
+    let wasm = result.files[PROGRAM];
+    if (asyncify)
+      wasm = await asyncifyProgram(wasm);
+    return {ok: true, messages, wasm};
+  }
+
+  // The asyncify pass around the read of standard input, with the features
+  // that the program's binary names (all features would break the program).
+  async function asyncifyProgram(wasm) {
+    binaryen ??= await loadBinaryen();
+    const module = binaryen.readBinary(wasm);
+    try {
+      binaryen.setOptimizeLevel(1);
+      binaryen.setShrinkLevel(0);
+      binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
+      module.runPasses(['asyncify']);
+      return module.emitBinary();
+    } finally {
+      module.dispose();
+    }
+  }
+
+  return {compileLesson, asyncifyProgram};
+}
