@@ -164,7 +164,7 @@ async function editedDialogue(driver, query = '') {
   const text = await output(driver);
   check(text === expected, `${driver.engine}${query}: the edited inputguard's dialogue`,
     `  expected ${shown(expected)}\n  got      ${shown(text)}`);
-  check(await status(driver) === `${ENDED}${native.status}`,
+  check(await status(driver) === `${ENDED}${native.status}.`,
     `${driver.engine}${query}: status line ${shown(await status(driver))}`);
 }
 

@@ -18,18 +18,17 @@ import {cpp} from '@codemirror/lang-cpp';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {tags} from '@lezer/highlight';
 
-// The colours of the read-only view (highlight.js's github style), each
-// readable on white.
+// The colours of the read-only view (style.css), each at least 4.5:1 on
+// white and on the current line's tint.
 const colours = HighlightStyle.define([
-  {tag: [tags.keyword, tags.modifier, tags.controlKeyword, tags.operatorKeyword], color: '#d73a49'},
-  {tag: [tags.string, tags.character], color: '#032f62'},
-  {tag: [tags.comment, tags.lineComment, tags.blockComment], color: '#6a737d'},
-  {tag: [tags.number, tags.bool, tags.null, tags.atom], color: '#005cc5'},
-  {tag: [tags.typeName, tags.standard(tags.typeName)], color: '#005cc5'},
-  {tag: [tags.function(tags.variableName), tags.definition(tags.function(tags.variableName))],
-    color: '#6f42c1'},
-  {tag: [tags.processingInstruction, tags.meta], color: '#d73a49'},
-  {tag: tags.escape, color: '#22863a'},
+  {tag: [tags.keyword, tags.modifier, tags.controlKeyword, tags.operatorKeyword,
+    tags.processingInstruction], color: '#cf222e'},
+  {tag: [tags.string, tags.character, tags.escape], color: '#0a3069'},
+  {tag: [tags.comment, tags.lineComment, tags.blockComment], color: '#57606a', fontStyle: 'italic'},
+  {tag: [tags.number, tags.bool, tags.null, tags.atom, tags.meta], color: '#0550ae'},
+  {tag: [tags.typeName, tags.standard(tags.typeName),
+    tags.function(tags.variableName), tags.definition(tags.function(tags.variableName))],
+    color: '#6639ba'},
 ]);
 
 const look = EditorView.theme({
@@ -69,6 +68,7 @@ function extensions(label, onChange) {
     look,
     EditorView.contentAttributes.of({
       'aria-label': label,
+      tabindex: '0',  // focusable to every checker, not only to browsers
       spellcheck: 'false',
       autocorrect: 'off',
       autocapitalize: 'off',
