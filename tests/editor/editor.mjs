@@ -325,6 +325,7 @@ async function responsive(driver, what) {
   const started = Date.now();
   await driver.eval(() => new Promise((resolve) => setTimeout(resolve, 0)));
   const answered = Date.now() - started;
+  console.log(`the page answered in ${answered} ms during ${what}`);
   check(answered < 1000, `the page took ${answered} ms to answer during ${what}`);
 }
 

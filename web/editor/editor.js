@@ -353,7 +353,7 @@
         }
         page.run(s.lesson.program, function () {
           var started = k.startRun(result.wasm);
-          return Promise.resolve({worker: started.worker,
+          return Promise.resolve({worker: framed(started.worker),
             release: function () { URL.revokeObjectURL(started.url); }});
         });
       });
@@ -418,6 +418,7 @@
   // and a line at its top says how many went.
   var LOG_LINES = 40000;
   var LOG_CHARS = 2000000;
+  var FRAME_MS = 100;  // a program's output reaches the log at most this often
 
   function newlines(text) {
     var n = 0;
@@ -426,14 +427,45 @@
     return n;
   }
 
+  // Where the last `lines` lines (and `chars` characters) of text start.
+  function lastLinesFrom(text, lines, chars) {
+    var from = Math.max(0, text.length - chars);
+    var at = text.endsWith('\n') ? text.length - 1 : text.length;
+    for (var k = 0; k < lines; k++) {
+      if (at <= from)
+        return from;
+      at = text.lastIndexOf('\n', at - 1);
+      if (at < from)
+        return from;
+    }
+    return at + 1;
+  }
+
+  var dropped = 0;   // lines the log has lost in this run
+  var note = null;   // the line that says so, at the top of the log
+
+  function droppedLines(n) {
+    dropped += n;
+    if (!note || note.parentNode !== log) {
+      note = element('span', 'vynechano');
+      note.setAttribute('data-vynechano', '');
+      log.insertBefore(note, log.firstChild);
+    }
+    note.textContent = '… Starší výstup programu se sem už nevejde: vynechané řádky '
+      + dropped.toLocaleString('cs') + '. Terminál ukazuje nejvýš '
+      + LOG_LINES.toLocaleString('cs') + ' posledních řádků.\n';
+  }
+
+  // The log's lines and characters, kept up to date from its changes; when
+  // it is over its bound, its first lines go.
   function boundLog() {
     var lines = 0;
     var chars = 0;
-    var dropped = 0;
-    var note = null;
     var observer = new MutationObserver(function (records) {
       records.forEach(function (record) {
         record.addedNodes.forEach(function (node) {
+          if (node === note)
+            return;
           lines += newlines(node.textContent);
           chars += node.textContent.length;
         });
@@ -453,8 +485,9 @@
       // now and then, not at every batch.
       var keepLines = LOG_LINES * 3 / 4;
       var keepChars = LOG_CHARS * 3 / 4;
+      var gone = 0;
       while (lines > keepLines || chars > keepChars) {
-        var node = note ? note.nextSibling : log.firstChild;
+        var node = note && note.parentNode === log ? note.nextSibling : log.firstChild;
         if (!node)
           break;
         var text = node.textContent;
@@ -466,29 +499,78 @@
           for (var k = lines - keepLines, i = -1; k > 0; k--)
             i = text.indexOf('\n', i + 1);
           cut = Math.max(cut, i + 1);
-          var gone = text.slice(0, cut);
+          var part = text.slice(0, cut);
           node.data = text.slice(cut);
-          lines -= newlines(gone);
-          chars -= gone.length;
-          dropped += newlines(gone);
+          lines -= newlines(part);
+          chars -= part.length;
+          gone += newlines(part);
           break;
         }
         node.remove();
         lines -= n;
         chars -= text.length;
-        dropped += n;
+        gone += n;
       }
-      if (!note) {
-        note = element('span', 'vynechano');
-        note.setAttribute('data-vynechano', '');
-        log.insertBefore(note, log.firstChild);
-      }
-      note.textContent = '… Starší výstup programu se sem už nevejde: vynechané řádky '
-        + dropped.toLocaleString('cs') + '. Terminál ukazuje nejvýš '
-        + LOG_LINES.toLocaleString('cs') + ' posledních řádků.\n';
+      droppedLines(gone);
       observer.takeRecords();  // the cut itself is counted already
     });
     observer.observe(log, {childList: true});
+  }
+
+  // The worker of a program built in the page, as the page sees it: its
+  // output comes in one message a frame, at most the log's worth of its
+  // last lines, however fast the program writes (a worker cannot wait for
+  // the page, so its batches would pile up there).
+  function framed(worker) {
+    var framedWorker = {
+      onmessage: null,
+      onerror: null,
+      postMessage: function (message) { worker.postMessage(message); },
+      terminate: function () { clearTimeout(timer); worker.terminate(); },
+    };
+    var pending = '';
+    var timer = null;
+    function deliver(message) {
+      if (framedWorker.onmessage)
+        framedWorker.onmessage({data: message});
+    }
+    function flush() {
+      clearTimeout(timer);
+      timer = null;
+      if (pending !== '') {
+        var text = pending;
+        pending = '';
+        deliver({output: text});
+      }
+    }
+    worker.onmessage = function (event) {
+      var message = event.data;
+      if (typeof message.output === 'string') {
+        pending += message.output;
+        if (pending.length > LOG_CHARS || newlines(message.output) > 0) {
+          var from = lastLinesFrom(pending, LOG_LINES, LOG_CHARS);
+          if (from > 0) {
+            droppedLines(newlines(pending.slice(0, from)));
+            pending = pending.slice(from);
+          }
+        }
+        if (timer === null)
+          timer = setTimeout(flush, FRAME_MS);
+      }
+      var rest = Object.keys(message).filter(function (key) { return key !== 'output'; });
+      if (rest.length > 0) {
+        flush();
+        var other = {};
+        rest.forEach(function (key) { other[key] = message[key]; });
+        deliver(other);
+      }
+    };
+    worker.onerror = function (event) {
+      flush();
+      if (framedWorker.onerror)
+        framedWorker.onerror(event);
+    };
+    return framedWorker;
   }
 
   // --- the lesson shown -----------------------------------------------------
