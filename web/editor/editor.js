@@ -418,7 +418,7 @@
   // and a line at its top says how many went.
   var LOG_LINES = 40000;
   var LOG_CHARS = 2000000;
-  var FRAME_MS = 100;  // a program's output reaches the log at most this often
+  var FRAME_MS = 200;  // a program's output reaches the log at most this often
 
   function newlines(text) {
     var n = 0;
@@ -534,10 +534,19 @@
       if (framedWorker.onmessage)
         framedWorker.onmessage({data: message});
     }
+    // Only the last lines that the log can hold.
+    function trim() {
+      var from = lastLinesFrom(pending, LOG_LINES, LOG_CHARS);
+      if (from > 0) {
+        droppedLines(newlines(pending.slice(0, from)));
+        pending = pending.slice(from);
+      }
+    }
     function flush() {
       clearTimeout(timer);
       timer = null;
       if (pending !== '') {
+        trim();
         var text = pending;
         pending = '';
         deliver({output: text});
@@ -547,13 +556,8 @@
       var message = event.data;
       if (typeof message.output === 'string') {
         pending += message.output;
-        if (pending.length > LOG_CHARS || newlines(message.output) > 0) {
-          var from = lastLinesFrom(pending, LOG_LINES, LOG_CHARS);
-          if (from > 0) {
-            droppedLines(newlines(pending.slice(0, from)));
-            pending = pending.slice(from);
-          }
-        }
+        if (pending.length > 2 * LOG_CHARS)
+          trim();
         if (timer === null)
           timer = setTimeout(flush, FRAME_MS);
       }
