@@ -38,15 +38,39 @@ if(COURSE_FUZZ)
   target_compile_options(course_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# course_program(<name> <source>...)
-# One console program of the course, built into bin/<name>. Every program
-# reads standard input through konzole; a program that reads through the
-# checked-input routines links vstup as well.
+# The table of the programs (programs.txt): see ProgramTable.cmake.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH course_root)
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramTable.cmake)
+course_read_programs(${course_root}/programs.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${course_root}/programs.txt)
+
+# course_program(<name>)
+# The program <name> of the table, built into bin/<name> from its units.
+# Every program reads standard input through konzole; a program that reads
+# through the checked-input routines links vstup as well.
 function(course_program name)
-  add_executable(${name} ${ARGN})
+  if(NOT DEFINED course_${name}_folder)
+    message(FATAL_ERROR "programs.txt has no program ${name}")
+  endif()
+  set(folder ${course_root}/${course_${name}_folder})
+  set(sources)
+  foreach(unit IN LISTS course_${name}_units)
+    # Relative to the current folder where it lies inside it, as a
+    # program's own CMakeLists.txt names its units.
+    file(RELATIVE_PATH source ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/${unit})
+    if(source MATCHES "^\\.\\./")
+      set(source ${folder}/${unit})
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
+    COURSE_FOLDER ${course_${name}_folder})
   target_link_libraries(${name} PRIVATE course_options course_lesson konzole)
+  if(course_${name}_vstup)
+    target_link_libraries(${name} PRIVATE vstup)
+  endif()
   # A program that uses nothing of the C++ runtime does not load it
   # (ELF linkers; elsewhere only what is used is loaded anyway, and
   # emscripten's wasm-ld, which also counts as UNIX, refuses the option).
@@ -54,4 +78,80 @@ function(course_program name)
     target_link_options(${name} PRIVATE LINKER:--as-needed)
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})
+endfunction()
+
+# course_add_program(<name> [<binary folder>])
+# The program <name> of the table: declared here, or by its folder's own
+# CMakeLists.txt where it has one (for settings of that program alone).
+function(course_add_program name)
+  set(folder ${course_root}/${course_${name}_folder})
+  if(EXISTS ${folder}/CMakeLists.txt)
+    add_subdirectory(${folder} ${ARGN})
+  else()
+    course_program(${name})
+  endif()
+  if(NOT TARGET ${name})
+    message(FATAL_ERROR "${folder}/CMakeLists.txt does not declare ${name} with course_program(${name})")
+  endif()
+endfunction()
+
+# course_program_files(<target> <out-var>)
+# The files a student reads to follow the program <target>, as paths
+# relative to the project's folder: its own units, then every header they
+# include with quotes (found beside the including file or in input/), and
+# for a header of input/ its unit, followed through their includes in turn.
+# The program's own files come first, then those of input/.
+function(course_program_files target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} COURSE_FOLDER)
+  set(files)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE)
+    list(APPEND files ${source})
+  endforeach()
+  set(queue ${files})
+  while(queue)
+    list(POP_FRONT queue file)
+    cmake_path(GET file PARENT_PATH here)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        continue()
+      endif()
+      set(include ${CMAKE_MATCH_1})
+      set(found)
+      foreach(candidate ${here}/${include} ${course_root}/input/${include})
+        cmake_path(NORMAL_PATH candidate)
+        if(NOT found AND EXISTS ${candidate})
+          set(found ${candidate})
+        endif()
+      endforeach()
+      if(NOT found OR found IN_LIST files)
+        continue()
+      endif()
+      set(new ${found})
+      cmake_path(GET found PARENT_PATH found_dir)
+      if(found_dir STREQUAL "${course_root}/input")
+        cmake_path(REPLACE_EXTENSION found LAST_ONLY .cpp OUTPUT_VARIABLE unit)
+        if(EXISTS ${unit} AND NOT unit IN_LIST files)
+          list(APPEND new ${unit})
+        endif()
+      endif()
+      list(APPEND files ${new})
+      list(APPEND queue ${new})
+    endforeach()
+  endwhile()
+  set(own)
+  set(others)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH path ${course_root} ${file})
+    string(FIND "${path}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND own ${path})
+    else()
+      list(APPEND others ${path})
+    endif()
+  endforeach()
+  set(${out} ${own} ${others} PARENT_SCOPE)
 endfunction()

@@ -15,52 +15,10 @@
 # terminal shows it (cmd.exe too).
 cmake_minimum_required(VERSION 3.25)
 
-# Program, example code, folder. The README's map lists the same.
-set(course_run_programs
-  "greeting C01a basics/greeting"
-  "twovalues C02a basics/twovalues"
-  "addpair C02b basics/addpair"
-  "rightangle C02c basics/rightangle"
-  "rightanglewide C02d basics/rightanglewide"
-  "circumference C02e basics/circumference"
-  "leapcheck C03a loops/leapcheck"
-  "nfactloop C03b loops/nfactloop"
-  "sumfive C03c loops/sumfive"
-  "sumcount C03d loops/sumcount"
-  "sumtozero C03e loops/sumtozero"
-  "nfactfunc C04a functions/nfactfunc"
-  "commondivisor C04b functions/commondivisor"
-  "inputguard C04c functions/inputguard"
-  "matchgame C05a procedural/matchgame"
-  "diskmover C05b procedural/diskmover"
-  "tallyplain C05c procedural/tallyplain"
-  "tally1 C05d procedural/tally1"
-  "tally2 C05e procedural/tally2"
-  "tally3 C05f procedural/tally3"
-  "tally4 C05g procedural/tally4"
-  "tally5 C05h procedural/tally5"
-  "reversal C06a arrays/reversal"
-  "funcreverse C06b arrays/funcreverse"
-  "freqcount C06c arrays/freqcount"
-  "primesieve C06d arrays/primesieve"
-  "matrixtotal C06e arrays/matrixtotal"
-  "matrixadd C06f arrays/matrixadd"
-  "mirrorword C06g arrays/mirrorword"
-  "mirrorline C06h arrays/mirrorline"
-  "radixprint C06i arrays/radixprint"
-  "copyvariants C06j arrays/copyvariants"
-  "heapreverse C06k arrays/heapreverse"
-  "heapreverseout C06l arrays/heapreverseout"
-  "rootfinder C09a records/rootfinder"
-  "rootfinder1 C09b records/rootfinder1"
-  "rootfinder2 C09c records/rootfinder2"
-  "overlaydemo C10a records/overlaydemo"
-  "splitreverse C11a modules/splitreverse")
-
-# Included for the table alone (by the tests), this is all.
-if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  return()
-endif()
+# The programs, their codes and folders: the table programs.txt.
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramTable.cmake)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
+course_read_programs(${root}/programs.txt)
 
 # The one line for the starter.
 function(course_run_answer line)
@@ -84,15 +42,10 @@ set(name)
 list(LENGTH args count)
 if(count EQUAL 1)
   string(TOLOWER "${args}" wanted)
-  foreach(entry IN LISTS course_run_programs)
-    string(REPLACE " " ";" entry "${entry}")
-    list(GET entry 0 entry_name)
-    list(GET entry 1 entry_code)
-    list(GET entry 2 entry_dir)
-    string(TOLOWER "${entry_code}" entry_code_lower)
-    if(wanted STREQUAL entry_name OR wanted STREQUAL entry_code_lower)
-      set(name ${entry_name})
-      set(dir ${entry_dir})
+  foreach(entry IN LISTS course_programs)
+    string(TOLOWER "${course_${entry}_code}" entry_code)
+    if(wanted STREQUAL entry OR wanted STREQUAL entry_code)
+      set(name ${entry})
     endif()
   endforeach()
 endif()
@@ -103,11 +56,8 @@ if(NOT name)
     set(text "Napiste jmeno jednoho programu nebo kod jeho prikladu.\n")
   endif()
   string(APPEND text "Priklady kurzu (kod a program):\n")
-  foreach(entry IN LISTS course_run_programs)
-    string(REPLACE " " ";" entry "${entry}")
-    list(GET entry 0 entry_name)
-    list(GET entry 1 entry_code)
-    string(APPEND text "  ${entry_code}  ${entry_name}\n")
+  foreach(entry IN LISTS course_programs)
+    string(APPEND text "  ${course_${entry}_code}  ${entry}\n")
   endforeach()
   string(APPEND text "Napriklad inputguard, nebo totez kodem: C04c")
   message(NOTICE "${text}")
@@ -115,7 +65,6 @@ if(NOT name)
   return()
 endif()
 
-cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
 set(source ${root}/cmake/run)
 set(binary ${root}/build-run)
 set(config RelWithDebInfo)
@@ -124,17 +73,17 @@ set(answer_file ${binary}/program-${config}.txt)
 # Configured already for this program: the build tool re-runs CMake itself
 # when a build file has changed.
 set(configured FALSE)
-if(EXISTS ${answer_file})
-  file(READ ${answer_file} program)
-  cmake_path(GET program STEM program_name)
-  if(program_name STREQUAL name)
+if(EXISTS ${answer_file} AND EXISTS ${binary}/CMakeCache.txt)
+  file(STRINGS ${binary}/CMakeCache.txt chosen REGEX "^COURSE_RUN_PROGRAM:[A-Z]+=${name}$")
+  if(chosen)
+    file(READ ${answer_file} program)
     set(configured TRUE)
   endif()
 endif()
 
 if(NOT configured)
   set(configure_args -S ${source} -B ${binary}
-    -DCMAKE_BUILD_TYPE=${config} -DCOURSE_RUN_DIR=${dir}
+    -DCMAKE_BUILD_TYPE=${config} -DCOURSE_RUN_PROGRAM=${name}
     # CMake's test of the compiler's ABI is a whole extra compile and link
     # that a program of one source needs nothing of; skipping it keeps the
     # first run within a second (the build itself shows a broken compiler).

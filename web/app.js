@@ -177,7 +177,7 @@
     var tabs = $('soubory');
     tabs.textContent = '';
     lesson.files.forEach(function (file, index) {
-      tabs.appendChild(tab(file.name, file.shared ? 'Společné kontrolované čtení: ' + file.path
+      tabs.appendChild(tab(file.name, file.shared ? 'Společná knihovna kurzu: ' + file.path
         : file.path, function () { showFile(lesson, index); }));
     });
     if (lesson.differences)
@@ -198,8 +198,8 @@
     var note = $('neznamy');
     note.hidden = unknown === null;
     if (unknown !== null)
-      note.textContent = 'Příklad „' + unknown + '“ tu není. Vyberte příklad z nabídky, nebo do adresy'
-        + ' napište za znak # jméno programu nebo kód příkladu, třeba #inputguard nebo #C04c.';
+      note.textContent = 'Příklad „' + unknown + '“ tu není. Vyberte příklad z nabídky, nebo za znak #'
+        + ' v adrese napište jméno programu nebo kód příkladu, třeba #inputguard nebo #C04c.';
     document.title = 'Příklady kurzu programování';
   }
 

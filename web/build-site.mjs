@@ -29,34 +29,23 @@ const Diff = require('diff');
 const read = (file) => fs.readFileSync(file, 'utf8');
 const escapeHtml = (text) => text.replace(/[&<>"]/g,
   (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
-// `code` in the descriptions, as in the README's map.
+// `code` in the descriptions, as in the programs' table.
 const inlineCode = (text) => escapeHtml(text).replace(/`([^`]+)`/g, '<code>$1</code>');
 
-// The programs, their codes and what they show: the rows of the README's
-// map ("| `greeting` | C01a | `basics/greeting/C01a.cpp` | ... |"), without
-// its mark of the checked-input programs. The lessons' titles and the
-// sibling pairs are in lessons.json.
-function readmeMap() {
-  const rows = [];
-  for (const line of read(path.join(args.source, 'README.md')).split('\n')) {
-    const row = /^\| `(\w+)` \| (C\d\d\w*) \| `[^`]+` \| (.+) \|$/.exec(line);
-    if (row)
-      rows.push({program: row[1], code: row[2], shows: row[3].replace(/ \(`vstup`\)$/, '')});
-  }
-  return rows;
-}
-
+// The programs in the order of the lessons, each with its code, what it
+// shows and the files it is read from, as the build writes them from the
+// programs' table and the targets (programs.json). The lessons' titles and
+// the sibling pairs are in lessons.json.
 const meta = JSON.parse(read(path.join(here, 'lessons.json')));
-meta.programs = readmeMap().map((p) => ({...p, sibling: meta.siblings[p.program]}));
 const built = JSON.parse(read(args.programs));
 const files = new Map(built.map((p) => [p.program, p.files]));
-const named = new Set(meta.programs.map((p) => p.program));
-for (const p of files.keys())
-  if (!named.has(p))
-    throw new Error(`${p} is built but missing from the README's map`);
-for (const p of named)
-  if (!files.has(p))
-    throw new Error(`the README's map names ${p}, which is not built`);
+for (const [later, earlier] of Object.entries(meta.siblings))
+  for (const p of [later, earlier])
+    if (!files.has(p))
+      throw new Error(`lessons.json pairs ${p}, which is not built`);
+for (const lesson of meta.lessons)
+  if (!built.some((p) => p.code.startsWith(lesson.code)))
+    throw new Error(`lessons.json names the lesson ${lesson.code}, which has no program`);
 
 const sourceText = (file) => read(path.join(args.source, file));
 const highlighted = (text) => hljs.highlight(text, {language: 'cpp'}).value;
@@ -75,11 +64,10 @@ function differences(before, after) {
 
 const mainUnit = (program) => files.get(program).find((f) => f.endsWith('.cpp'));
 const siblings = new Map();  // program -> the later sibling that compares with it
-for (const p of meta.programs)
-  if (p.sibling)
-    siblings.set(p.sibling, p.program);
+for (const [later, earlier] of Object.entries(meta.siblings))
+  siblings.set(earlier, later);
 
-const lessons = meta.programs.map((p) => ({
+const lessons = built.map((p) => ({
   program: p.program,
   code: p.code,
   shows: inlineCode(p.shows),
@@ -88,12 +76,12 @@ const lessons = meta.programs.map((p) => ({
     name: path.basename(file),
     shared: file.startsWith('input/'),
   })),
-  sibling: p.sibling || null,
+  sibling: meta.siblings[p.program] || null,
   laterSibling: siblings.get(p.program) || null,
-  differences: p.sibling ? {
-    before: mainUnit(p.sibling),
+  differences: meta.siblings[p.program] ? {
+    before: mainUnit(meta.siblings[p.program]),
     after: mainUnit(p.program),
-    html: differences(mainUnit(p.sibling), mainUnit(p.program)),
+    html: differences(mainUnit(meta.siblings[p.program]), mainUnit(p.program)),
   } : null,
 }));
 

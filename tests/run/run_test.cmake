@@ -1,6 +1,6 @@
 # One test of tests/run (see CMakeLists.txt there), chosen by CASE:
 #   cmake -DCASE=<case> -DSOURCE=<source tree> -DWORK=<own folder>
-#         -DFACTS=<programs.txt> -DINPUT_SOURCES=<input/ units of every program>
+#         -DFACTS=<facts file> -DINPUT_SOURCES=<input/ units of every program>
 #         [-DPYTHON=...] [-DCOMPILER=...] -P run_test.cmake
 # Every case works in WORK, on a copy of the source tree where it needs
 # one, and leaves the source tree and its build folders alone.
@@ -46,7 +46,7 @@ function(expect what status_wanted text)
   endif()
 endfunction()
 
-# The lines of FACTS: name|folder|sources|links vstup.
+# The lines of FACTS: name|folder|files.
 file(STRINGS ${FACTS} facts)
 
 set(tree ${WORK}/tree)
@@ -180,67 +180,76 @@ elseif(CASE STREQUAL "cmd")
   endforeach()
 
 elseif(CASE STREQUAL "table")
-  # run.cmake's table, the README's map and .gitignore know every program
-  # the build has, in its folder, under its example code.
-  include(${SOURCE}/cmake/run.cmake)
-  file(STRINGS ${SOURCE}/README.md map REGEX "^\\| `[a-z0-9]+` \\| C[0-9]+[a-z] \\|")
+  # The README's map lists the programs of the table, in its order, each
+  # with its code, main unit and description; .gitignore covers every
+  # program built by hand; a description ends with (`vstup`) just where
+  # the program reads through vstup.
+  include(${SOURCE}/cmake/ProgramTable.cmake)
+  course_read_programs(${SOURCE}/programs.txt)
+  file(STRINGS ${SOURCE}/README.md map ENCODING UTF-8 REGEX "^\\| `[a-z0-9]+` \\| C[0-9]+[a-z] \\|")
   file(STRINGS ${SOURCE}/.gitignore ignored)
-  list(LENGTH facts programs)
-  list(LENGTH course_run_programs entries)
-  list(LENGTH map rows)
-  if(NOT programs EQUAL entries OR NOT programs EQUAL rows)
-    fail("the build has ${programs} programs, cmake/run.cmake ${entries}, the README's map ${rows}")
+  set(rows)
+  foreach(name IN LISTS course_programs)
+    set(folder ${course_${name}_folder})
+    set(units ${course_${name}_units})
+    list(FILTER units INCLUDE REGEX "\\.cpp$")
+    list(GET units 0 main)
+    set(shows "${course_${name}_shows}")
+    set(row "| `${name}` | ${course_${name}_code} | `${folder}/${main}` | ${shows} |")
+    string(REPLACE ";" "\\;" row "${row}")  # as file(STRINGS) keeps it in a list
+    list(APPEND rows "${row}")
+    if(NOT "/${name}" IN_LIST ignored)
+      fail(".gitignore does not cover the hand-built /${name}")
+    endif()
+    set(marked FALSE)
+    if(shows MATCHES " \\(`vstup`\\)$")
+      set(marked TRUE)
+    endif()
+    if(course_${name}_vstup AND NOT marked)
+      fail("programs.txt: ${name} reads through vstup, and its description does not end with (`vstup`)")
+    elseif(NOT course_${name}_vstup AND marked)
+      fail("programs.txt: ${name} does not read through vstup, and its description says so")
+    endif()
+  endforeach()
+  if(NOT map STREQUAL rows)
+    string(REPLACE ";" "\n" map "${map}")
+    string(REPLACE ";" "\n" rows "${rows}")
+    fail("the README's map is not the table of programs.txt; it has\n${map}\n"
+      "and the table gives\n${rows}")
   endif()
+  # Each program's files: its own and, through the headers it includes,
+  # those of input/ (two programs, one of each kind).
   foreach(fact IN LISTS facts)
     string(REPLACE "|" ";" fact "${fact}")
     list(GET fact 0 name)
-    list(GET fact 1 dir)
-    list(GET fact 2 sources)
-    string(REPLACE " " ";" sources "${sources}")
-    list(GET sources 0 main)
-    set(entry)
-    foreach(candidate IN LISTS course_run_programs)
-      if(candidate MATCHES "^${name} ([A-Z0-9a-z]+) (.*)$")
-        set(entry ${candidate})
-        set(code ${CMAKE_MATCH_1})
-        set(entry_dir ${CMAKE_MATCH_2})
-      endif()
-    endforeach()
-    if(NOT entry OR NOT entry_dir STREQUAL dir)
-      fail("cmake/run.cmake does not list ${name} in ${dir}: ${entry}")
-    endif()
-    set(row "| `${name}` | ${code} | `${dir}/${main}` |")
-    set(found FALSE)
-    foreach(line IN LISTS map)
-      string(FIND "${line}" "${row}" at)
-      if(at EQUAL 0)
-        set(found TRUE)
-      endif()
-    endforeach()
-    if(NOT found)
-      fail("the README's map has no row that starts ${row}")
-    endif()
-    if(NOT "/${name}" IN_LIST ignored)
-      fail(".gitignore does not cover the hand-built /${name}")
+    list(GET fact 2 files)
+    set(files_${name} "${files}")
+  endforeach()
+  foreach(case
+      "inputguard|functions/inputguard/C04c.cpp input/konzole.h input/konzole.cpp input/vstup.h input/vstup.cpp input/cislo.h input/cislo.cpp input/platforma.h input/platforma.cpp"
+      "splitreverse|modules/splitreverse/C11a.h modules/splitreverse/C11a.cpp modules/splitreverse/C11a_fnc.cpp modules/splitreverse/C11a_io.cpp input/cislo.h input/cislo.cpp")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 wanted)
+    if(NOT files_${name} STREQUAL wanted)
+      fail("the files of ${name}:\n  ${files_${name}}\nexpected:\n  ${wanted}")
     endif()
   endforeach()
   # The hand-compile lines: one for g++ and one for cl for every program,
   # each the one its sources imply, and no other.
   file(STRINGS ${SOURCE}/README.md written REGEX "^ *(g\\+\\+|cl) [-/]std:?=?c\\+\\+20 ")
   list(TRANSFORM written STRIP)
+  string(REPLACE " " ";" input_sources "${INPUT_SOURCES}")
   set(expected)
   foreach(fact IN LISTS facts)
     string(REPLACE "|" ";" fact "${fact}")
     list(GET fact 0 name)
-    list(GET fact 1 dir)
-    list(GET fact 2 sources)
-    list(GET fact 3 vstup)
-    string(REPLACE " " ";" sources "${sources}")
-    list(TRANSFORM sources PREPEND ${dir}/)
-    if(vstup)
-      list(APPEND sources input/vstup.cpp)
-    endif()
-    list(APPEND sources ${INPUT_SOURCES})
+    list(GET fact 2 files)
+    # The units it is read from, those every program is built with last.
+    string(REPLACE " " ";" sources "${files}")
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(REMOVE_ITEM sources ${input_sources})
+    list(APPEND sources ${input_sources})
     list(JOIN sources " " unix)
     string(REPLACE "/" "\\" windows "${unix}")
     list(APPEND expected

@@ -17,7 +17,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {cpuSeconds, launch, waitFor} from './drivers.mjs';
+import {launch, waitFor, workerSeconds} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -99,12 +99,15 @@ function nativeRun(program, input) {
   return {out: run.stdout, status: run.status};
 }
 
-// What the program has printed when it waits for the line after `typed`:
-// the native program's output for `typed` where it then reports the end of
-// input, which it does at that very read (null where it does not).
-function shownAtRead(program, typed) {
+// What the program has printed when it waits for the line after `typed`,
+// where the native program, given `typed` only, reports the end of input
+// at that very read and nothing more (null where it does not).
+function shownAtRead(program, typed, all) {
   const out = nativeRun(program, typed).out;
-  return out.endsWith(INPUT_ENDED) ? out.slice(0, -INPUT_ENDED.length) : null;
+  if (!out.endsWith(INPUT_ENDED))
+    return null;
+  const before = out.slice(0, -INPUT_ENDED.length);
+  return all.startsWith(before) ? before : null;
 }
 
 // --- the page --------------------------------------------------------------
@@ -172,7 +175,10 @@ async function typeDialogue(driver, row, {withCtrlD = false} = {}) {
   const waits = async () => {
     if (!await waitsForInput(driver))
       return false;
-    const expected = asNative ? shownAtRead(row.program, typed) : null;
+    // (where a whole line follows: the program's answer to the end of input
+    // may begin like its answer to a line)
+    const expected = asNative && row.input.slice(typed.length).includes('\n')
+      ? shownAtRead(row.program, typed, row.output) : null;
     const text = await output(driver);
     if (expected !== null)
       check(text === expected, `${what}: on the screen while it waits after ${shown(typed)}`,
@@ -460,11 +466,13 @@ const cases = {
     check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
     check(await driver.eval((css) => document.querySelector(css).disabled, INPUT),
       'the input line is still open after Zastavit');
-    await sleep(300);
-    const before = cpuSeconds(driver.processId());
+    // Chromium ends a busy worker up to 2 s after terminate(); the program
+    // would compute for 7 s.
+    await sleep(2500);
+    const before = workerSeconds(driver.processId());
     await sleep(1500);
-    const used = cpuSeconds(driver.processId()) - before;
-    check(used < 0.6, `the browser used ${used.toFixed(2)} s of CPU in 1.5 s after Zastavit`);
+    const used = workerSeconds(driver.processId()) - before;
+    check(used < 0.3, `workers used ${used.toFixed(2)} s of CPU from 2.5 s to 4 s after Zastavit`);
     for (const [lines, name] of [[['12', '18'], 'after Zastavit'], [['1', '1'], 'after its end']]) {
       await driver.click(await driver.find(button('Spustit znovu')));
       for (const line of lines) {
@@ -538,11 +546,12 @@ const cases = {
       fs.writeFileSync(script('twovalues'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
         + 'window.KURZ_PROGRAMY.twovalues = function () { throw new Error("rozbito"); };\n');
       await open(driver, 'twovalues');
-      await ends('a worker that fails', /^Program skončil chybou: .*rozbito/);
+      // (WebKit reports a worker's error as "Script error." only)
+      await ends('a worker that fails', /^Program skončil chybou: .*(rozbito|Script error)/);
 
-      // A program that traps in its WebAssembly after its first prompt.
-      fs.writeFileSync(script('greeting'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
-        + 'window.KURZ_PROGRAMY.greeting = function () { return function (Module) {\n'
+      // A program that traps in its WebAssembly after its first output.
+      fs.writeFileSync(script('mirrorword'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
+        + 'window.KURZ_PROGRAMY.mirrorword = function () { return function (Module) {\n'
         + '  var trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 97, 115,'
         + ' 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0,'
         + ' 0, 11]))).exports.f;\n'
@@ -550,7 +559,7 @@ const cases = {
         + '    Module.writeOutput(1, new TextEncoder().encode("Ahoj"));\n'
         + '    return Promise.resolve().then(trap); }, _exit: function () {}});\n'
         + '}; };\n');
-      await open(driver, 'greeting');
+      await open(driver, 'mirrorword');
       await ends('a program that traps', /^Program skončil chybou: .*unreachable/i);
       check(await output(driver) === 'Ahoj', `what the trapped program printed: ${shown(await output(driver))}`);
     } finally {

@@ -78,7 +78,7 @@ async function puppeteerDriver(puppeteer, engine, executablePath) {
 
 // --- WebDriver over HTTP: WebKit ----------------------------------------------
 
-const ELEMENT = 'element-6066-11e4-a52f-4a5b3a3a7c0b';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const KEYS = {Enter: '\uE007', ctrl: '\uE009', alt: '\uE00A', ArrowLeft: '\uE012',
   ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015'};
 
@@ -173,18 +173,37 @@ async function webkitDriver(driverPath, browserPath) {
       fs.writeFileSync(file, Buffer.from(await call('GET', `${s}/screenshot`), 'base64'));
     },
     processId: () => child.pid,
+    // The driver ends; then xvfb-run ends its X server and itself, and is
+    // reaped here (a process group killed at once leaves zombies behind).
     async close() {
+      const exited = new Promise((resolve) => child.once('exit', resolve));
       try {
         await call('DELETE', s);
       } finally {
-        try {
-          process.kill(-child.pid, 'SIGTERM');
-        } catch {
-          // already gone
-        }
+        for (const pid of childrenOf(child.pid))
+          process.kill(pid, 'SIGTERM');
+        const gone = await Promise.race([exited.then(() => true), sleep(5000)]);
+        if (!gone)
+          process.kill(-child.pid, 'SIGKILL');
       }
     },
   };
+}
+
+function childrenOf(pid) {
+  const found = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry))
+      continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === pid)
+        found.push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return found;
 }
 
 // launch(engine, {modules, chromium, firefox, webkitDriver, webkitBrowser})
@@ -210,33 +229,47 @@ export async function waitFor(driver, fn, args = [], limit = 10000) {
   }
 }
 
-// The CPU seconds used so far by the process pid and all its descendants
-// (Linux: /proc).
-export function cpuSeconds(pid) {
-  const children = new Map();
-  const times = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry))
-      continue;
-    let stat;
+// The CPU seconds used so far by the Web Workers' threads of the process
+// pid and all its descendants (Linux: /proc; the threads as each engine
+// names them).
+const WORKER_THREAD = /^(DedicatedWorker|DOM Worker|WebCore: Worker)/;
+
+export function workerSeconds(pid) {
+  const stat = (file) => {
     try {
-      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const text = fs.readFileSync(file, 'utf8');
+      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      return {name: text.slice(text.indexOf('(') + 1, text.lastIndexOf(')')),
+        parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12])};
     } catch {
-      continue;
+      return null;  // gone meanwhile
     }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
-    if (!children.has(parent))
-      children.set(parent, []);
-    children.get(parent).push(Number(entry));
-    times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  };
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    const s = /^\d+$/.test(entry) && stat(`/proc/${entry}/stat`);
+    if (s) {
+      if (!children.has(s.parent))
+        children.set(s.parent, []);
+      children.get(s.parent).push(Number(entry));
+    }
   }
   let ticks = 0;
   const todo = [pid];
   while (todo.length > 0) {
     const p = todo.pop();
-    ticks += times.get(p) || 0;
     todo.push(...(children.get(p) || []));
+    let threads = [];
+    try {
+      threads = fs.readdirSync(`/proc/${p}/task`);
+    } catch {
+      continue;
+    }
+    for (const thread of threads) {
+      const s = stat(`/proc/${p}/task/${thread}/stat`);
+      if (s && WORKER_THREAD.test(s.name))
+        ticks += s.ticks;
+    }
   }
   return ticks / 100;  // USER_HZ
 }
