@@ -57,9 +57,12 @@ const broken = [
     messages: new RegExp(`^wasm-ld: error: ${LESSON}: undefined symbol: chybi\\(\\)$`, 'm'),
   },
 ];
-const RECURSION = `#include <cstdio>
-
-int hloubka(int n)
+// Programs that misbehave: each must end its run with a Czech failure.
+const program = (body) => `#include <cstdio>\n#include <cstdlib>\n\n${body}`;
+const misbehaving = [
+  {
+    name: 'endless recursion',
+    text: program(`int hloubka(int n)
 {
     volatile char blok[256];
     blok[0] = static_cast<char>(n);
@@ -71,7 +74,38 @@ int main()
     std::printf("%i\\n", hloubka(1));
     return 0;
 }
-`;
+`),
+    failure: /zásobník/,
+  },
+  {
+    name: 'memory exhausted',
+    text: program(`int main()
+{
+    for (;;)
+        new char[1 << 20]{1};
+}
+`),
+    failure: /došla paměť/,
+  },
+  {
+    name: 'division by zero',
+    text: program(`int main()
+{
+    volatile int sto = 100, nula = 0;
+    std::printf("%i\\n", sto / nula);
+    return 0;
+}
+`),
+    failure: /dělilo nulou/,
+  },
+];
+// Writes without end: the output must come in batches, the page stays free.
+const ENDLESS = program(`int main()
+{
+    for (long i = 0;; ++i)
+        std::printf("radek %li\\n", i);
+}
+`);
 
 const require = createRequire(path.resolve(opt.modules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
@@ -171,12 +205,37 @@ async function testMode(browser, mode) {
     check(!/\/tmp\//.test(result.messages), `${mode}: ${c.name}: no temporary file named`,
       shown(result.messages));
   }
-  const recursion = await page.evaluate(async (lesson, text) => {
+  for (const c of misbehaving) {
+    const run = await page.evaluate(async (lesson, text) => {
+      const result = await window.zkouska.compile([{path: lesson, text}]);
+      return result.ok ? window.zkouska.run(result.wasm, []) : {messages: result.messages};
+    }, LESSON, c.text);
+    check(typeof run.failure === 'string' && c.failure.test(run.failure),
+      `${mode}: ${c.name} ends the run with a failure that says so`, shown(run));
+  }
+  const flood = await page.evaluate(async (lesson, text) => {
     const result = await window.zkouska.compile([{path: lesson, text}]);
-    return result.ok ? window.zkouska.run(result.wasm, []) : {messages: result.messages};
-  }, LESSON, RECURSION);
-  check(typeof recursion.failure === 'string' && /zásobník/.test(recursion.failure),
-    `${mode}: endless recursion ends the run with a failure that names the stack`, shown(recursion));
+    const {worker, url} = window.KURZ_PREKLADAC.startRun(result.wasm);
+    let messages = 0, chars = 0, last = '';
+    worker.onmessage = ({data}) => {
+      if (typeof data.output === 'string') {
+        messages++;
+        chars += data.output.length;
+        last = data.output;
+      }
+    };
+    // The page's own timers keep running while the program writes.
+    let ticks = 0;
+    const timer = setInterval(() => ticks++, 50);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    clearInterval(timer);
+    worker.terminate();
+    URL.revokeObjectURL(url);
+    return {messages, chars, ticks, lastLine: last.slice(-20)};
+  }, LESSON, ENDLESS);
+  check(flood.chars > 100000 && flood.messages <= 1500 / 40 + 10 && flood.ticks >= 15,
+    `${mode}: endless output comes in batches of about 40 ms and the page keeps its pace`,
+    shown(flood));
   const warm = await compile(original.replace(PROMPT, EDITED + ' '));
   times.push(Math.round(warm.ms));
   console.log(`${mode}: loaded ${(loaded.bytes / 1e6).toFixed(1)} MB in ${Math.round(loaded.ms)} ms;`

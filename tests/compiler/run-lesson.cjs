@@ -8,6 +8,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const wasi = require(path.join(__dirname, '..', '..', 'web', 'compiler', 'wasi.js'));
 
+// V8 would run a function that never returns to its caller (the loop of
+// commondivisor 1 2147483647) in its quick, plain code: optimised at once,
+// as in cmake/toolchains/emscripten-node.js.
+require('node:v8').setFlagsFromString('--no-liftoff');
+
 // WASI's numbers for the errors a stream reports here.
 const ERRORS = {EBADF: 8, EPIPE: 64, ENOSPC: 51, EAGAIN: 6};
 
@@ -62,9 +67,8 @@ function standardStreams() {
       while (offset < bytes.length) {
         try {
           offset += fs.writeSync(fd, bytes, offset);
-        } catch (failure) {
-          if (failure.code !== 'EAGAIN')
-            return ERRORS[failure.code] ?? wasi.errors.IO;
+        } catch (failure) {  // a full pipe that does not wait fails, as natively
+          return ERRORS[failure.code] ?? wasi.errors.IO;
         }
       }
       return 0;

@@ -53,15 +53,19 @@ export function startCompiler(library, sourceOptions) {
       (0, eval)(data.binaryen);
       gotBinaryen(await self.kurzBinaryen);
     } else if (data.compile) {
-      try {
-        const result = await toolchain.compileLesson(data.compile.files,
-          {asyncify: data.compile.asyncify});
-        const wasm = result.wasm ? result.wasm.slice().buffer : null;
-        self.postMessage({id: data.id, ok: result.ok, messages: result.messages, wasm},
-          wasm ? [wasm] : []);
-      } catch (error) {
-        self.postMessage({id: data.id, error: String(error && error.message || error)});
-      }
+      compiles = compiles.then(() => compile(data.id, data.compile));
     }
   };
+
+  // One compile after another, in the order asked.
+  let compiles = Promise.resolve();
+  async function compile(id, {files, asyncify}) {
+    try {
+      const result = await toolchain.compileLesson(files, {asyncify});
+      const wasm = result.wasm ? result.wasm.slice().buffer : null;
+      self.postMessage({id, ok: result.ok, messages: result.messages, wasm}, wasm ? [wasm] : []);
+    } catch (error) {
+      self.postMessage({id, error: String(error && error.message || error)});
+    }
+  }
 }

@@ -8,7 +8,13 @@ self.fetch = function (url) {
   var gzip = self.kurzSoubory[name];
   if (!gzip)
     return Promise.reject(new TypeError('the compiler has no file ' + name));
-  var body = new Blob([gzip]).stream().pipeThrough(new DecompressionStream('gzip'));
+  // Not a Blob's stream: WebKit cannot read one in a worker from file://.
+  var body = new ReadableStream({
+    start: function (controller) {
+      controller.enqueue(gzip);
+      controller.close();
+    },
+  }).pipeThrough(new DecompressionStream('gzip'));
   var type = /[.]wasm$/.test(name) ? 'application/wasm' : 'application/octet-stream';
   return Promise.resolve(new Response(body, {headers: {'content-type': type}}));
 };

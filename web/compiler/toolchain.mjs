@@ -17,12 +17,18 @@ export const LESSON_FLAGS = ['-Wno-unused-parameter', '-fwrapv'];
 // -O2: as fast a program as -O3 here, and a shorter compile.
 export const OPTIMISATION = ['-O2'];
 // The stack first, so that a stack overflow traps instead of overwriting
-// the program's data; a program gets at most 256 MB of memory.
+// the program's data; a program gets at most 256 MB of memory. printf and
+// scanf know long double only from a library of their own.
 export const LINK_FLAGS = [
   '-Wl,--stack-first', '-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456',
+  '-lc-printscan-long-double',
 ];
-// The input library's units, in the order they are linked.
-export const LIBRARY_UNITS = ['vstup', 'cislo', 'konzole', 'platforma'];
+// The input library's units. konzole and platforma are in every program,
+// as CMake's object library puts them there; vstup and cislo only where a
+// program uses them, as from CMake's static libraries (splitreverse has a
+// nextInt of its own).
+export const LIBRARY_UNITS = ['konzole', 'platforma', 'vstup', 'cislo'];
+const LINKED_IF_USED = new Set(['vstup', 'cislo']);
 
 const PROGRAM = 'program.wasm';
 const decoder = () => new TextDecoder();
@@ -118,8 +124,12 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
     const tree = {...library.headers};
     for (const f of own)
       tree[f.path] = f.text;
-    const objects = LIBRARY_UNITS.map((unit) => `library/${unit}.o`);
-    LIBRARY_UNITS.forEach((unit, i) => { tree[objects[i]] = library.objects[unit]; });
+    const objects = [];
+    for (const unit of LIBRARY_UNITS) {
+      tree[`library/${unit}.o`] = library.objects[unit];
+      objects.push(...(LINKED_IF_USED.has(unit)
+        ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
+    }
     const args = [...COMMON_FLAGS, ...LESSON_FLAGS, ...optionsOf(sources, sourceOptions),
       ...OPTIMISATION, '-Iinput', ...sources, ...objects, ...LINK_FLAGS, '-o', PROGRAM];
     const result = await clang(runClang, args, tree);
@@ -134,11 +144,13 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
 
   // The asyncify pass around the read of standard input, with the features
   // that the program's binary names (all features would break the program).
+  // Unoptimised: a quarter of the time of level 1 (0.2 s against 0.8 s for
+  // inputguard), for a larger program.
   async function asyncifyProgram(wasm) {
     binaryen ??= await loadBinaryen();
     const module = binaryen.readBinary(wasm);
     try {
-      binaryen.setOptimizeLevel(1);
+      binaryen.setOptimizeLevel(0);
       binaryen.setShrinkLevel(0);
       binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
       module.runPasses(['asyncify']);

@@ -331,6 +331,7 @@
     var mine = ++compiles;
     compileButton.setAttribute('aria-disabled', 'true');
     page.stop();
+    log.textContent = '';  // what the terminal shows belongs to this compile
     var files = s.files.map(function (file) { return {path: file.path, text: file.editor.text()}; });
     status.textContent = 'Program se překládá…';
     showPane('na-terminal');
@@ -344,7 +345,6 @@
         compileButton.removeAttribute('aria-disabled');
         var count = showMessages(s, result.messages || '');
         if (!result.ok) {
-          log.textContent = '';
           status.textContent = 'Překlad se nepodařil (' + errors(count)
             + '), program se nespustil. Chyby ukazuje terminál i kód.';
           var first = report.querySelector('button');
@@ -361,7 +361,8 @@
       if (mine !== compiles)
         return;
       compileButton.removeAttribute('aria-disabled');
-      status.textContent = 'Překlad se nepodařil: ' + (error && error.message || error) + '.';
+      var why = String(error && error.message || error).replace(/\.+$/, '');
+      status.textContent = 'Překladač se nepodařilo připravit (' + why + '). Zkuste to znovu.';
     });
   }
 
