@@ -18,7 +18,7 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {launch, waitFor} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
+const {launch, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const STOPPED = 'Program byl zastaven.';
@@ -245,6 +245,13 @@ const cases = {
     await responsive(driver, 'an endless loop');
     await press(driver, 'Zastavit');
     check(await status(driver) === STOPPED, `after Zastavit: ${shown(await status(driver))}`);
+    // and the loop has ended with it (Chromium ends a busy worker up to 2 s
+    // after terminate()).
+    await sleep(2500);
+    const before = workerSeconds(driver.processId());
+    await sleep(1500);
+    const used = workerSeconds(driver.processId()) - before;
+    check(used < 0.3, `workers used ${used.toFixed(2)} s of CPU from 2.5 s to 4 s after Zastavit`);
   },
 
   // Endless output: the page answers, the log keeps its last lines and
