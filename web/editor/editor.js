@@ -387,7 +387,7 @@
     text.replace(/\n$/, '').split('\n').forEach(function (line) {
       var place = PLACE.exec(line);
       var file = place && fileNamed(s, place[1]);
-      if (/\berror\b/.test(place ? place[4] : line))
+      if (place ? SEVERITY[place[4]] === 'error' : /(^|\s)error: /.test(line))
         count++;
       if (!file) {
         report.appendChild(document.createTextNode(line + '\n'));
@@ -396,8 +396,7 @@
       var at = {line: Number(place[2]), column: Number(place[3]),
         severity: SEVERITY[place[4]], message: place[5]};
       marks[file.path].push(at);
-      report.appendChild(button(line, function () { goTo(file, at); }));
-      report.appendChild(document.createTextNode('\n'));
+      report.appendChild(button(line + '\n', function () { goTo(file, at); }));
     });
     s.files.forEach(function (file) { file.editor.mark(marks[file.path]); });
     return count;
