@@ -132,12 +132,14 @@ async function edit(driver, text, part, typed) {
 }
 
 // The status line once the compiler has done: a failure, or the program's run.
+const compiled = (driver) => waitFor(driver, () => {
+  const now = document.querySelector('[role="status"]').textContent;
+  return now !== '' && now !== 'Program se překládá…' && now;
+}, [], COMPILE);
+
 async function compile(driver) {
   await press(driver, 'Přeložit a spustit');
-  return await waitFor(driver, () => {
-    const now = document.querySelector('[role="status"]').textContent;
-    return now !== '' && now !== 'Program se překládá…' && now;
-  }, [], COMPILE);
+  return await compiled(driver);
 }
 
 const compilerText = (driver) =>
@@ -150,7 +152,17 @@ async function editedDialogue(driver, query = '') {
   await open(driver, 'inputguard', query);
   await openEditor(driver);
   await edit(driver, PROMPT, 'Zadejte', 'Napiste');
-  await compile(driver);
+  await press(driver, 'Přeložit a spustit');
+  // The first compile loads the compiler: a progress bar, and what it weighs.
+  const loading = await waitFor(driver, () => {
+    const bar = document.querySelector('progress');
+    return bar && bar.offsetParent !== null && window.KURZ_PREKLADAC
+      && {text: bar.previousElementSibling.textContent, value: bar.value, max: bar.max,
+        size: Math.round(window.KURZ_PREKLADAC.downloadBytes / 1e6)};
+  }, [], COMPILE);
+  check(loading.text.includes(`(${loading.size} MB)`) && loading.max === 1
+    && loading.value >= 0 && loading.value <= 1, `while the compiler loads: ${shown(loading)}`);
+  await compiled(driver);
   for (const line of answers) {
     if (!await waitsForInput(driver))
       break;
@@ -187,6 +199,17 @@ const cases = {
     await waitsForInput(driver);
     check((await output(driver)).includes('Napiste cele cislo'),
       `Spustit znovu: ${shown(await output(driver))}`);
+    // The compiler stays loaded: a second compile loads none of its scripts.
+    await driver.eval(() => {
+      window.scriptsLoaded = [];
+      new MutationObserver((records) => records.forEach((r) => r.addedNodes.forEach((n) => {
+        if (n.src)
+          window.scriptsLoaded.push(n.src);
+      }))).observe(document.head, {childList: true});
+    });
+    check(await compile(driver) === 'Program inputguard běží.', 'the second compile');
+    const loaded = await driver.eval(() => window.scriptsLoaded);
+    check(loaded.length === 0, `the second compile loaded ${shown(loaded)}`);
     if (opt.shots)
       await driver.screenshot(path.join(opt.shots, 'screenshot-editor.png'));
   },
