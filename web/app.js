@@ -211,8 +211,21 @@
     stopButton.disabled = !running;
   }
 
+  // The log follows its end unless the student has scrolled back, also when
+  // it gets smaller (a virtual keyboard opens, the window shrinks).
+  var following = true;
+  function atEnd() {
+    return log.scrollHeight - log.scrollTop - log.clientHeight < 4;
+  }
+  log.addEventListener('scroll', function () { following = atEnd(); });
+  if (window.ResizeObserver)
+    new ResizeObserver(function () {
+      if (following)
+        log.scrollTop = log.scrollHeight;
+    }).observe(log);
+
   function append(node) {
-    var follow = log.scrollHeight - log.scrollTop - log.clientHeight < 4;
+    var follow = following || atEnd();
     log.appendChild(node);
     if (follow)
       log.scrollTop = log.scrollHeight;
@@ -257,6 +270,7 @@
   function runWorker(name, makeWorker) {
     endRun('');
     log.textContent = '';
+    following = true;
     field.value = '';
     status.textContent = 'Program ' + name + ' běží.';
     setRunning(true);

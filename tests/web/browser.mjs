@@ -466,13 +466,17 @@ const cases = {
     check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
     check(await driver.eval((css) => document.querySelector(css).disabled, INPUT),
       'the input line is still open after Zastavit');
-    // Chromium ends a busy worker up to 2 s after terminate(); the program
-    // would compute for 7 s.
-    await sleep(2500);
-    const before = workerSeconds(driver.processId());
-    await sleep(1500);
-    const used = workerSeconds(driver.processId()) - before;
-    check(used < 0.3, `workers used ${used.toFixed(2)} s of CPU from 2.5 s to 4 s after Zastavit`);
+    // The workers' threads go quiet: within 5 s (Chromium ends a busy
+    // worker up to 2 s after terminate(), WebKit takes its time on two
+    // busy cores), while the program would compute for 7 s and more.
+    const stopped = Date.now();
+    let quiet = false;
+    while (!quiet && Date.now() - stopped < 5000) {
+      const before = workerSeconds(driver.processId());
+      await sleep(500);
+      quiet = workerSeconds(driver.processId()) - before < 0.05;
+    }
+    check(quiet, 'the workers still compute 5 s after Zastavit');
     for (const [lines, name] of [[['12', '18'], 'after Zastavit'], [['1', '1'], 'after its end']]) {
       await driver.click(await driver.find(button('Spustit znovu')));
       for (const line of lines) {
@@ -605,15 +609,12 @@ const cases = {
     await open(driver, 'mirrorline');
     await chooseTab(driver, 0);
     const pane = await driver.find('#kod');
-    await driver.press(pane, 'ArrowRight');
-    await driver.press(pane, 'ArrowDown');
-    await sleep(400);  // smooth scrolling
-    const moved = await driver.eval(() => {
-      const p = document.getElementById('kod');
-      return {x: p.scrollLeft, y: p.scrollTop, wide: p.scrollWidth > p.clientWidth};
-    });
-    check(moved.y > 0 && (!moved.wide || moved.x > 0),
-      `the arrow keys do not scroll the source pane: ${shown(moved)}`);
+    for (const [key, axis] of [['ArrowRight', 'scrollLeft'], ['ArrowDown', 'scrollTop']]) {
+      await driver.press(pane, key);
+      const moved = await waitFor(driver, (property) => document.getElementById('kod')[property] > 0,
+        [axis], 2000).catch(() => false);
+      check(moved, `${key} does not scroll the source pane`);
+    }
     const stops = await driver.eval(() => [...document.querySelectorAll('#kod, #kod *')]
       .filter((e) => e.tabIndex >= 0 || ['auto', 'scroll'].includes(getComputedStyle(e).overflowX))
       .map((e) => e.id || e.tagName));
@@ -645,6 +646,13 @@ const cases = {
         inView(b, `${size}, tally3 after ${shown(line)}`);
       }
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
+      // A virtual keyboard takes the lower part of the window (the page asks
+      // the browser to shrink the page then): still in view, and a line more.
+      await driver.viewport(got.width, Math.round(height * 0.55), {touch: true});
+      await typeLine(driver, '4');
+      await waitsForInput(driver);
+      inView(await boxes(driver), `${size} with a keyboard open, tally3 after "4"`);
+      await driver.viewport(got.width, height, {touch: true});
       await driver.click(await driver.find('//button[@role="tab"][normalize-space()="Zdrojový kód"]'));
       const source = await driver.eval(() => {
         const r = document.getElementById('kod').getBoundingClientRect();

@@ -170,6 +170,7 @@ async function webkitDriver(driverPath, browserPath) {
       return {...await inner(), touch: false};
     },
     async screenshot(file) {
+      await sleep(500);  // MiniBrowser paints what a worker wrote a moment later
       fs.writeFileSync(file, Buffer.from(await call('GET', `${s}/screenshot`), 'base64'));
     },
     processId: () => child.pid,
