@@ -1,6 +1,6 @@
 // The page's compiler in headless Chromium, from file://, through its own
 // interface (window.KURZ_PREKLADAC) without the page's editor: load it,
-// compile an edited inputguard, run a dialogue, and see a syntax error, a
+// compile an edited inputguard, run two dialogues, and see a syntax error, a
 // link error and a run that overflows its stack reported. Once with JSPI,
 // once with the asyncify pass forced (?asyncify).
 //
@@ -29,16 +29,21 @@ const shown = (text) => JSON.stringify(text);
 const LESSON = 'functions/inputguard/C04c.cpp';
 const PROMPT = ' Zadejte cele cislo (0=konec) n = ';
 const EDITED = ' Cele cislo, prosim (0=konec): ';
-const DIALOGUE = ['abc', '12', '0', '1.5', '0'];
+// Dialogues typed line by line, each after the program has asked; when the
+// lines are out, the input ends.
+const DIALOGUES = [
+  {name: 'a whole dialogue', lines: ['abc', '12', '0', '1.5', '0']},
+  {name: 'the input ended after a number', lines: ['7']},
+];
 const original = fs.readFileSync(path.join(opt.source, LESSON), 'utf8');
 
-// What the native program writes for the dialogue, with the edited prompt.
-function expectedOutput() {
+// What the native program writes for the lines, with the edited prompt.
+function nativeRun(lines) {
   const program = path.join(opt.native, 'bin', 'inputguard');
-  const run = spawnSync(program, {input: DIALOGUE.map((l) => l + '\n').join(''), encoding: 'latin1'});
-  if (!check(run.status === 0, `the native ${program} (build it: cmake --workflow --preset default)`))
+  const run = spawnSync(program, {input: lines.map((l) => l + '\n').join(''), encoding: 'latin1'});
+  if (!check(run.status !== null, `the native ${program} (build it: cmake --workflow --preset default)`))
     return null;
-  return run.stdout.replaceAll(PROMPT, EDITED);
+  return {output: run.stdout.replaceAll(PROMPT, EDITED), status: run.status};
 }
 
 // Lessons that the compiler must refuse, or run into a failure.
@@ -129,8 +134,9 @@ function inPage() {
     compile: async (files) => {
       const started = performance.now();
       const result = await window.KURZ_PREKLADAC.compile(files);
-      return {ok: result.ok, messages: result.messages, bytes: result.wasm && result.wasm.byteLength,
-        wasm: result.wasm, ms: performance.now() - started};
+      window.zkouska.last = result.wasm;
+      return {ok: result.ok, messages: result.messages,
+        bytes: result.wasm === null ? null : result.wasm.byteLength, ms: performance.now() - started};
     },
     run: (wasm, lines) => new Promise((resolve) => {
       const {worker, url} = window.KURZ_PREKLADAC.startRun(wasm);
@@ -168,6 +174,9 @@ async function testMode(browser, mode) {
   const loaded = await page.evaluate(async () => {
     const steps = [];
     const started = performance.now();
+    // A load already under way, as when the first compile starts it: a later
+    // caller hears the progress as well.
+    window.KURZ_PREKLADAC.load();
     await window.KURZ_PREKLADAC.load((got, total) => steps.push([got, total]));
     return {steps, ms: performance.now() - started, bytes: window.KURZ_PREKLADAC.downloadBytes,
       jspi: typeof WebAssembly.Suspending === 'function'};
@@ -187,20 +196,19 @@ async function testMode(browser, mode) {
   times.push(Math.round(edited.ms));
   if (check(edited.ok && edited.messages === '', `${mode}: the edited inputguard compiles cleanly`,
     edited.messages)) {
-    const expected = expectedOutput();
-    const dialogue = await page.evaluate(async (text, lines) => {
-      const result = await window.zkouska.compile([{path: 'functions/inputguard/C04c.cpp', text}]);
-      return window.zkouska.run(result.wasm, lines);
-    }, original.replace(PROMPT, EDITED), DIALOGUE);
-    check(expected !== null && dialogue.output === expected && dialogue.status === 0,
-      `${mode}: the edited inputguard's dialogue`,
-      `expected ${shown(expected)} status 0\n     got ${shown(dialogue.output)} ${shown(dialogue)}`);
-    check(dialogue.waits === DIALOGUE.length, `${mode}: the program waits for each of the ${DIALOGUE.length} lines`,
-      `it waited ${dialogue.waits} times`);
+    for (const d of DIALOGUES) {
+      const expected = nativeRun(d.lines);
+      const run = await page.evaluate((lines) => window.zkouska.run(window.zkouska.last, lines), d.lines);
+      check(expected !== null && run.output === expected.output && run.status === expected.status,
+        `${mode}: the edited inputguard, ${d.name}`,
+        `expected ${shown(expected)}\n     got ${shown(run)}`);
+      check(run.waits === d.lines.length + (expected?.status === 0 ? 0 : 1),
+        `${mode}: ${d.name}: the program waits before each line it reads`, `it waited ${run.waits} times`);
+    }
   }
   for (const c of broken) {
     const result = await compile(c.text);
-    check(!result.ok && result.wasm === null && c.messages.test(result.messages),
+    check(!result.ok && result.bytes === null && c.messages.test(result.messages),
       `${mode}: ${c.name}: refused with the message ${c.messages}`, shown(result.messages));
     check(!/\/tmp\//.test(result.messages), `${mode}: ${c.name}: no temporary file named`,
       shown(result.messages));
@@ -208,14 +216,14 @@ async function testMode(browser, mode) {
   for (const c of misbehaving) {
     const run = await page.evaluate(async (lesson, text) => {
       const result = await window.zkouska.compile([{path: lesson, text}]);
-      return result.ok ? window.zkouska.run(result.wasm, []) : {messages: result.messages};
+      return result.ok ? window.zkouska.run(window.zkouska.last, []) : {messages: result.messages};
     }, LESSON, c.text);
     check(typeof run.failure === 'string' && c.failure.test(run.failure),
       `${mode}: ${c.name} ends the run with a failure that says so`, shown(run));
   }
   const flood = await page.evaluate(async (lesson, text) => {
-    const result = await window.zkouska.compile([{path: lesson, text}]);
-    const {worker, url} = window.KURZ_PREKLADAC.startRun(result.wasm);
+    await window.zkouska.compile([{path: lesson, text}]);
+    const {worker, url} = window.KURZ_PREKLADAC.startRun(window.zkouska.last);
     let messages = 0, chars = 0, last = '';
     worker.onmessage = ({data}) => {
       if (typeof data.output === 'string') {

@@ -4,7 +4,8 @@
 //
 // Writes into the output folder (emptied first):
 //   prekladac.js: the page's side (window.KURZ_PREKLADAC), with the list of
-//     parts and the run worker's script inside;
+//     parts and the run worker's script inside (wasi.js, the page's
+//     worker.js and run-worker.js);
 //   part-NN.js: each a piece of one file, gzip-compressed, as base64 text;
 //     the files: the compiler worker's script (clang's bundle with the
 //     toolchain and the input library), clang's own files, and binaryen's
@@ -93,7 +94,8 @@ for (const name of CLANG_FILES)
   files.push(pack(name, fs.readFileSync(path.join(clangFolder, name))));
 files.push(pack(BINARYEN, Buffer.from(binaryenScript())));
 
-const runWorker = read(path.join(here, 'wasi.js')) + '\n' + read(path.join(here, 'run-worker.js'));
+const runWorker = ['wasi.js', '../worker.js', 'run-worker.js']
+  .map((file) => read(path.join(here, file))).join('\n');
 const list = {files, worker: WORKER, binaryen: BINARYEN, resources: CLANG_FILES, runWorker};
 const page = read(path.join(here, 'prekladac.js'));
 if (page.split('__KURZ_BALIK__').length !== 2)

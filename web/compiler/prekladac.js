@@ -8,7 +8,8 @@
 //
 //   downloadBytes: what load() downloads, in bytes;
 //   load(onProgress(loadedBytes, totalBytes)): a promise that the compiler
-//     is ready; loads once, later calls get the same promise;
+//     is ready; loads once, later calls get the same promise (and hear the
+//     progress too);
 //   compile(files): files [{path, text}], the lesson's own files with paths
 //     from the project's root (input/ comes compiled beforehand); a promise
 //     of {ok, messages, wasm}: clang's messages as it wrote them (a link
@@ -90,19 +91,33 @@
     return new Response(stream).text();
   }
 
-  // Downloads the files' parts, counting the bytes as each part comes.
-  function download(files, onProgress, counted) {
+  // Downloads the files' parts; onProgress hears of each part that came.
+  function download(files, onProgress) {
     var total = bytesOf(files);
     var loaded = 0;
     return Promise.all(files.map(function (file) {
       return Promise.all(file.parts.map(function (p) {
         return loadScript(p.name).then(function () {
           loaded += p.bytes;
-          if (counted && onProgress)
-            onProgress(loaded, total);
+          onProgress(loaded, total);
         });
       }));
     }));
+  }
+
+  // Whoever asked load() hears the progress, also who asks while it loads.
+  var listeners = [];
+  var progress = null;
+  function listen(onProgress) {
+    if (typeof onProgress !== 'function')
+      return;
+    listeners.push(onProgress);
+    if (progress)
+      onProgress(progress[0], progress[1]);
+  }
+  function tell(loaded, total) {
+    progress = [loaded, total];
+    listeners.forEach(function (listener) { listener(loaded, total); });
   }
 
   var worker = null;
@@ -139,8 +154,10 @@
         readyCallbacks.reject(new Error(m.error));
       }
     };
+    // A compiler that failed is gone: the next compile loads it anew.
     worker.onerror = function (event) {
       failAll('Překladač selhal: ' + (event.message || 'neznámá chyba'));
+      forget();
     };
   }
 
@@ -152,13 +169,14 @@
   }
 
   function load(onProgress) {
+    listen(onProgress);
     if (loading)
       return loading;
     var withBinaryen = needsAsyncify();
     var files = filesToLoad(withBinaryen);
     var byName = {};
     files.forEach(function (f) { byName[f.name] = f; });
-    loading = download(files, onProgress, true).then(function () {
+    loading = download(files, tell).then(function () {
       return gunzipText(joined(byName[PACK.worker]));
     }).then(function (source) {
       startWorker(source);
@@ -174,16 +192,23 @@
       if (withBinaryen)
         sendBinaryen(byName[PACK.binaryen]);
       return ready;
-    }).catch(function (error) {
-      // Another try may succeed: start again from the beginning.
-      if (worker)
-        worker.terminate();
-      worker = null;
-      loading = null;
-      binaryenSent = null;
+    }).then(function () {
+      listeners = [];
+    }, function (error) {
+      forget();  // another try may succeed
       throw error;
     });
     return loading;
+  }
+
+  function forget() {
+    if (worker)
+      worker.terminate();
+    worker = null;
+    loading = null;
+    binaryenSent = null;
+    listeners = [];
+    progress = null;
   }
 
   // binaryen, when asyncify was forced after the compiler loaded.
@@ -191,7 +216,7 @@
     if (binaryenSent)
       return binaryenSent;
     var file = PACK.files.filter(function (f) { return f.name === PACK.binaryen; })[0];
-    return download([file], null, false).then(function () { return sendBinaryen(file); });
+    return download([file], function () {}).then(function () { return sendBinaryen(file); });
   }
 
   function compile(files) {

@@ -14,7 +14,8 @@ export const COMMON_FLAGS = [
 ];
 // course_lesson: what the lessons' own sources need beyond that.
 export const LESSON_FLAGS = ['-Wno-unused-parameter', '-fwrapv'];
-// -O2: as fast a program as -O3 here, and a shorter compile.
+// -O2, as the default build: -O1 or -O3 change neither the compile's time
+// nor the program's size here (the C library's code is most of it).
 export const OPTIMISATION = ['-O2'];
 // The stack first, so that a stack overflow traps instead of overwriting
 // the program's data; a program gets at most 256 MB of memory. printf and
@@ -121,18 +122,18 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
     if (sources.length === 0)
       return {ok: false, messages: 'Lekce nemá žádný zdrojový soubor .cpp.\n', wasm: null};
-    const tree = {...library.headers};
+    const inputs = {...library.headers};
     for (const f of own)
-      tree[f.path] = f.text;
+      inputs[f.path] = f.text;
     const objects = [];
     for (const unit of LIBRARY_UNITS) {
-      tree[`library/${unit}.o`] = library.objects[unit];
+      inputs[`library/${unit}.o`] = library.objects[unit];
       objects.push(...(LINKED_IF_USED.has(unit)
         ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
     }
     const args = [...COMMON_FLAGS, ...LESSON_FLAGS, ...optionsOf(sources, sourceOptions),
       ...OPTIMISATION, '-Iinput', ...sources, ...objects, ...LINK_FLAGS, '-o', PROGRAM];
-    const result = await clang(runClang, args, tree);
+    const result = await clang(runClang, args, inputs);
     const messages = nameUnits(result.messages, sources);
     if (!result.ok)
       return {ok: false, messages, wasm: null};
