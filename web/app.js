@@ -329,6 +329,7 @@
   // worker made from it (worker.js's startRun).
   function runProgram(lesson) {
     var program = lesson.program;
+    againWith = null;  // hook for editor/editor.js
     runWorker(program, function () {
       return loadScript('programs/' + program + '.js', function () {
         return window.KURZ_PROGRAMY && window.KURZ_PROGRAMY[program];
@@ -391,8 +392,11 @@
     if (run)
       endRun('Program byl zastaven.');
   });
+  var againWith = null;  // hook for editor/editor.js: a program built in the page runs again
   againButton.addEventListener('click', function () {
-    if (current)
+    if (againWith)  // hook for editor/editor.js
+      againWith();
+    else if (current)
       runProgram(current);
   });
 
@@ -444,6 +448,16 @@
 
   // Another source of programs (one built in the page, say) runs them here.
   window.KURZ_SPUSTIT = runWorker;
+  // Hook for editor/editor.js: the lesson shown; a run of a program built in
+  // the page, which "Spustit znovu" starts again; the end of a run.
+  window.KURZ_STRANKA = {
+    lesson: function () { return current; },
+    run: function (name, makeWorker) {
+      againWith = function () { runWorker(name, makeWorker); };
+      againWith();
+    },
+    stop: function () { if (run) endRun(''); },
+  };
 
   window.addEventListener('hashchange', route);
   setRunning(false);
