@@ -2,7 +2,9 @@
 //
 //   node bench/web.mjs [--quick]
 //
-// Measures the size of build-web/site (every file, and every file gzipped),
+// Measures the size of build-web/site (every file, and every file gzipped,
+// without compiler/: the compiler loads only when a student first compiles,
+// and bench/compiler.mjs measures it),
 // the time from opening index.html#<program> to the program's first prompt
 // (to its end where it reads nothing) for every program, and diskmover with
 // 15 disks, in headless Chromium (COURSE_CHROMIUM, or chromium on PATH) from
@@ -49,7 +51,7 @@ function files(dir) {
 }
 let bytes = 0;
 let gzipped = 0;
-for (const file of files(site)) {
+for (const file of files(site).filter((f) => !f.startsWith(path.join(site, 'compiler') + path.sep))) {
   const data = fs.readFileSync(file);
   bytes += data.length;
   gzipped += zlib.gzipSync(data, {level: 9}).length;
@@ -125,7 +127,7 @@ fs.rmSync(profile, {recursive: true, force: true});
 const kb = (n) => `${Math.round(n / 1000).toLocaleString('en')} kB`;
 const slowest = prompts[0];
 const rows = [
-  [`size of build-web/site, all files gzipped (${kb(bytes)} as they are)`, kb(gzipped),
+  [`size of build-web/site without compiler/, all files gzipped (${kb(bytes)} as they are)`, kb(gzipped),
     `<= ${kb(TARGET_GZIP)}`, gzipped <= TARGET_GZIP],
   [`opening index.html#<program> to its first prompt, slowest program (\`${slowest.program}\`;`
     + ` median of all ${Math.round(median(prompts.map((p) => p.ms)))} ms)`,
