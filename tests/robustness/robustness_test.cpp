@@ -17,7 +17,7 @@
 
 #include "program_runner.h"
 
-namespace {
+namespace robustness_test {
 
 using namespace std::string_literals;
 
@@ -126,4 +126,4 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, RandomInput, testing::ValuesIn(course::all
                              return param.param;
                          });
 
-}  // namespace
+}  // namespace robustness_test
