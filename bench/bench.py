@@ -19,6 +19,7 @@ takes long, reuses the default build, and checks only that all of it works.
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -56,26 +57,43 @@ def short_dialogues():
     return table
 
 
+class Stopwatch:
+    """Wall time and the CPU time of the commands run meanwhile."""
+
+    def __enter__(self):
+        self.start = self.now()
+        return self
+
+    def __exit__(self, *_):
+        wall, cpu = self.now()
+        self.wall, self.cpu = wall - self.start[0], cpu - self.start[1]
+
+    @staticmethod
+    def now():
+        children = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return time.monotonic(), children.ru_utime + children.ru_stime
+
+
 def build(folder, clean, cores=None, tests=True):
     """Configures and builds the project in folder, with its tests or only
-    the programs, on the given cores only; returns seconds."""
+    the programs, on the given cores only; returns a Stopwatch."""
     if clean and folder.exists():
         shutil.rmtree(folder)
     pin = (lambda: os.sched_setaffinity(0, cores)) if cores else None
-    start = time.monotonic()
-    run(["cmake", "-S", str(ROOT), "-B", str(folder), "-G", "Ninja",
-         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", f"-DCOURSE_TESTS={'ON' if tests else 'OFF'}"],
-        stdout=subprocess.DEVNULL, preexec_fn=pin)
-    run(["cmake", "--build", str(folder)], stdout=subprocess.DEVNULL, preexec_fn=pin)
-    return time.monotonic() - start
+    with Stopwatch() as watch:
+        run(["cmake", "-S", str(ROOT), "-B", str(folder), "-G", "Ninja",
+             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", f"-DCOURSE_TESTS={'ON' if tests else 'OFF'}"],
+            stdout=subprocess.DEVNULL, preexec_fn=pin)
+        run(["cmake", "--build", str(folder)], stdout=subprocess.DEVNULL, preexec_fn=pin)
+    return watch
 
 
 def test_suite(folder, cores):
-    """Runs all tests as the default test preset does; returns seconds."""
-    start = time.monotonic()
-    run(["ctest", "--test-dir", str(folder), "-j", "4", "--timeout", "30", "--no-tests=error"],
-        stdout=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cores))
-    return time.monotonic() - start
+    """Runs all tests as the default test preset does; returns a Stopwatch."""
+    with Stopwatch() as watch:
+        run(["ctest", "--test-dir", str(folder), "-j", "4", "--timeout", "30", "--no-tests=error"],
+            stdout=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cores))
+    return watch
 
 
 def compile_c(source, output, extra=()):
@@ -153,17 +171,17 @@ class Verdicts:
 def build_and_test(quick):
     """Step 5 (unless quick): the programs alone, then the README's test
     command, each from a clean folder on two cores. Returns the folder whose
-    programs the other steps measure, and the seconds (None when quick)."""
+    programs the other steps measure, and the Stopwatches (None when quick)."""
     if quick:
         folder = ROOT / "build"
         build(folder, clean=False)
         return folder, None
     two_cores = set(sorted(os.sched_getaffinity(0))[:2])
-    programs_seconds = build(ROOT / "build-bench-lessons", clean=True, cores=two_cores, tests=False)
+    programs = build(ROOT / "build-bench-lessons", clean=True, cores=two_cores, tests=False)
     folder = ROOT / "build-bench"
-    build_seconds = build(folder, clean=True, cores=two_cores)
-    test_seconds = test_suite(folder, two_cores)
-    return folder, (len(two_cores), programs_seconds, build_seconds, test_seconds)
+    built = build(folder, clean=True, cores=two_cores)
+    tested = test_suite(folder, two_cores)
+    return folder, (len(two_cores), programs, built, tested)
 
 
 def check_programs(bin_dir, dialogues):
@@ -219,14 +237,17 @@ def measure_loop(bin_dir, tmp, quick, verdict):
             f"| {verdict(ratio <= GCD_RATIO, 'commondivisor CPU time')} |")
 
 
-def build_row(seconds, verdict):
-    """Step 5's table row."""
-    cores, programs_seconds, build_seconds, test_seconds = seconds
-    total = build_seconds + test_seconds
-    ratio = total / programs_seconds
+def build_row(watches, verdict):
+    """Step 5's table row: the target is on wall time; CPU time beside it,
+    for it varies less with the machine's other work."""
+    cores, programs, built, tested = watches
+    total = built.wall + tested.wall
+    ratio = total / programs.wall
+    cpu = built.cpu + tested.cpu
     return (f"| the test command from a clean folder on {cores} cores (configure and build "
-            f"{build_seconds:.1f} s, tests {test_seconds:.1f} s) against the programs' own "
-            f"clean build, wall time | {total:.1f} s | {programs_seconds:.1f} s | {ratio:.1f} "
+            f"{built.wall:.1f} s, tests {tested.wall:.1f} s; CPU time {cpu:.1f} s against "
+            f"{programs.cpu:.1f} s, {cpu / programs.cpu:.1f} times) against the programs' own "
+            f"clean build, wall time | {total:.1f} s | {programs.wall:.1f} s | {ratio:.1f} "
             f"| <= {BUILD_RATIO} "
             f"| {verdict(ratio <= BUILD_RATIO, 'clean build and tests on two cores')} |")
 
@@ -259,7 +280,7 @@ def main():
         if shutil.which(tool) is None:
             fail(f"{tool} is needed")
 
-    folder, build_seconds = build_and_test(args.quick)
+    folder, build_watches = build_and_test(args.quick)
     bin_dir = folder / "bin"
     dialogues = short_dialogues()
     check_programs(bin_dir, dialogues)
@@ -270,8 +291,8 @@ def main():
         programs = measure_programs(bin_dir, dialogues, tmp, verdict)
         rows = [measure_printing(bin_dir, tmp, args.quick, verdict),
                 measure_loop(bin_dir, tmp, args.quick, verdict)]
-    if build_seconds is not None:
-        rows.append(build_row(build_seconds, verdict))
+    if build_watches is not None:
+        rows.append(build_row(build_watches, verdict))
 
     print_report(programs, rows)
     if verdict.missed:

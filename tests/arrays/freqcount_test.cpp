@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace freqcount_test {
 
 const std::string kStart =
     " === C06c ===\n\n Cetnost cisel - pomoci funkci \n\n"
@@ -69,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(Freqcount, Dialogue,
                                                       kNotInt + kRefused, kNotInt + kRefused))),
                          course::caseName);
 
-}  // namespace
+}  // namespace freqcount_test

@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace palindrome_test {
 
 const std::string kLineStart =
     " === C06h ===\n\n Test palindromu \n\n Zadejte jeden radek textu \n\n String = ";
@@ -65,4 +65,4 @@ INSTANTIATE_TEST_SUITE_P(Palindromes, Dialogue,
                                                       kRefused, std::nullopt))),
                          course::caseName);
 
-}  // namespace
+}  // namespace palindrome_test

@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace primesieve_test {
 
 const std::string kStart =
     " === C06d ===\n\n Eratosthenovo sito pro hledani provocisel \n\n"
@@ -64,4 +64,4 @@ INSTANTIATE_TEST_SUITE_P(Primesieve, Dialogue,
                                                       kRefused, kRefused))),
                          course::caseName);
 
-}  // namespace
+}  // namespace primesieve_test

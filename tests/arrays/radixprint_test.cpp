@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace radixprint_test {
 
 const std::string kStart =
     " === C06i ===\n\n Cele cislo na hexadecimalni string \n\n"
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Radixprint, Dialogue,
                                                       kInvalid, kInvalid))),
                          course::caseName);
 
-}  // namespace
+}  // namespace radixprint_test

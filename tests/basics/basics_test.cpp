@@ -6,7 +6,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace basics_test {
 
 using course::kNotANumber;
 using course::kInputEnded;
@@ -179,4 +179,4 @@ INSTANTIATE_TEST_SUITE_P(Circumference, Dialogue,
                              course::firstReadRefused("circumference", kCircleStart))),
                          course::caseName);
 
-}  // namespace
+}  // namespace basics_test

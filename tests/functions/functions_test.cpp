@@ -7,7 +7,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace functions_test {
 
 using course::kNotANumber;
 using course::kInputEnded;
@@ -88,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Commondivisor, Dialogue,
                                                       kDivisorStart + kAskPositive))),
                          course::caseName);
 
-}  // namespace
+}  // namespace functions_test

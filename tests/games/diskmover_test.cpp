@@ -12,7 +12,7 @@
 #include "dialogue.h"
 #include "program_runner.h"
 
-namespace {
+namespace diskmover_test {
 
 const std::string kStart = "=== C05b ===\n\nHanojske veze \n\n";
 const std::string kAsk = "Zadejte pocet disku (od 2 do 15) = ";
@@ -104,4 +104,4 @@ TEST(Diskmover, FifteenDisksMoveTheTowerLegallyInTheFewestMoves)
     EXPECT_EQ(pegs[2].size(), std::size_t{kDisks});
 }
 
-}  // namespace
+}  // namespace diskmover_test

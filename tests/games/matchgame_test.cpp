@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace matchgame_test {
 
 const std::string kStart = "=== C05a ===\n\n";
 const std::string kAskCount = "Zadejte pocet zapalek (od 15 do 35) = ";
@@ -70,4 +70,4 @@ INSTANTIATE_TEST_SUITE_P(Matchgame, Dialogue,
                              kCases, course::firstReadRefused("matchgame", kStart + kAskCount))),
                          course::caseName);
 
-}  // namespace
+}  // namespace matchgame_test

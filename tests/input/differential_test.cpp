@@ -16,7 +16,7 @@
 #include "reference.h"
 #include "standard_input.h"
 
-namespace {
+namespace differential_test {
 
 using agreement::Routine;
 
@@ -116,4 +116,4 @@ TEST(Differential, GeneratedLinesHoldNumbers)
     EXPECT_GT(reals, kLines / 20);
 }
 
-}  // namespace
+}  // namespace differential_test

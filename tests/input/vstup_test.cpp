@@ -12,7 +12,7 @@
 #include "standard_input.h"
 #include "vstup.h"
 
-namespace {
+namespace vstup_test {
 
 // What is left of standard input after a read.
 std::string restOfStdin()
@@ -270,4 +270,4 @@ TEST(NextLine, RefusesALineWithAZeroCharacter)
     EXPECT_STREQ(text, "b");
 }
 
-}  // namespace
+}  // namespace vstup_test

@@ -4,7 +4,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace inputguard_test {
 
 const std::string kStart = " === C04c ===\n\n scanf() s osetrenim chybnych vstupnich dat\n\n";
 const std::string kAskInt = " Zadejte cele cislo (0=konec) n = ";
@@ -60,4 +60,4 @@ const course::DialogueCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Inputguard, Dialogue, testing::ValuesIn(kCases),
                          course::caseName);
 
-}  // namespace
+}  // namespace inputguard_test

@@ -10,7 +10,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace konzole_test {
 
 const std::string kProbe = SCANF_PROBE;
 const std::string kLongest = "1" + std::string(126, '0');  // 1e126 in 127 digits
@@ -136,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    : "_InputIsAFolder");
     });
 
-}  // namespace
+}  // namespace konzole_test

@@ -6,7 +6,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace loops_test {
 
 using course::kNotANumber;
 using course::kInputEnded;
@@ -141,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P(Sumtozero, Dialogue,
                              kSumtozero, course::firstReadRefused("sumtozero", kSeries))),
                          course::caseName);
 
-}  // namespace
+}  // namespace loops_test

@@ -12,7 +12,7 @@ void copyArray2(char *dst, const char *src);
 void copyArray3(char *dst, const char *src);
 void copyArray4(char *dst, const char *src);
 
-namespace {
+namespace copyvariants_test {
 
 // Each text is printed before its copy and after it.
 std::string copied(const std::string& text) { return text + " \n\n" + text + " \n\n"; }
@@ -61,4 +61,4 @@ TEST(CopyFunctions, CopyTheTextAndItsZeroAndNothingMore)
     }
 }
 
-}  // namespace
+}  // namespace copyvariants_test

@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace matrices_test {
 
 // A matrix as the programs print it: an empty line, its rows, an empty line.
 std::string matrix(std::initializer_list<std::string> rows)
@@ -41,4 +41,4 @@ const course::DialogueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Matrices, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
-}  // namespace
+}  // namespace matrices_test

@@ -18,7 +18,7 @@
 
 #include "program_runner.h"
 
-namespace {
+namespace output_test {
 
 // The shortest complete dialogue of every program, from its file.
 const std::map<std::string, std::string>& shortDialogues()
@@ -208,4 +208,4 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, FailedOutput, testing::ValuesIn(course::al
                              return param.param;
                          });
 
-}  // namespace
+}  // namespace output_test

@@ -5,7 +5,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace overlay_test {
 
 const course::DialogueCase kCases[] = {
     {"WholeOutput", "overlaydemo", "",
@@ -22,4 +22,4 @@ const course::DialogueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Overlay, Dialogue, testing::ValuesIn(kCases), course::caseName);
 
-}  // namespace
+}  // namespace overlay_test

@@ -9,7 +9,7 @@
 
 #include "program_runner.h"
 
-namespace {
+namespace prompts_test {
 
 struct PromptCase {
     std::string name;
@@ -94,4 +94,4 @@ const PromptCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Pipes, PromptsBeforeReads, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<PromptCase>& c) { return c.param.name; });
 
-}  // namespace
+}  // namespace prompts_test

@@ -7,7 +7,7 @@
 #include "dialogue.h"
 #include "reversal_texts.h"
 
-namespace {
+namespace allocation_test {
 
 using namespace reversal;
 
@@ -54,4 +54,4 @@ std::vector<course::DialogueCase> allocationCases()
 INSTANTIATE_TEST_SUITE_P(Allocation, Dialogue, testing::ValuesIn(allocationCases()),
                          course::caseName);
 
-}  // namespace
+}  // namespace allocation_test

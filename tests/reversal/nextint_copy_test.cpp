@@ -9,7 +9,7 @@
 #include "dialogue.h"
 #include "line_cases.h"
 
-namespace {
+namespace nextint_copy_test {
 
 using course::kInputEnded;
 
@@ -51,4 +51,4 @@ std::vector<course::DialogueCase> probeCases()
 INSTANTIATE_TEST_SUITE_P(NextIntCopy, Dialogue, testing::ValuesIn(probeCases()),
                          course::caseName);
 
-}  // namespace
+}  // namespace nextint_copy_test

@@ -10,7 +10,7 @@
 #include "dialogue.h"
 #include "reversal_texts.h"
 
-namespace {
+namespace reversal_test {
 
 using namespace reversal;
 
@@ -159,4 +159,4 @@ std::vector<course::DialogueCase> functionCases()
 INSTANTIATE_TEST_SUITE_P(ReversalFunctions, Dialogue, testing::ValuesIn(functionCases()),
                          course::caseName);
 
-}  // namespace
+}  // namespace reversal_test

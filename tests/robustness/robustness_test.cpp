@@ -17,7 +17,7 @@
 
 #include "program_runner.h"
 
-namespace {
+namespace robustness_test {
 
 using namespace std::string_literals;
 
@@ -45,20 +45,27 @@ std::string mixedText(std::size_t length)
     return text;
 }
 
+// An input by name; its text is made when a test runs it, so that a test
+// process makes only the one it needs (the long ones take a while).
 struct Input {
-    std::string name;
-    std::string text;
+    const char* name;
+    std::string (*text)();
 };
 
+void PrintTo(const Input& input, std::ostream* os)
+{
+    *os << input.name;
+}
+
 const Input kInputs[] = {
-    {"Nothing", ""},
-    {"LineOfLetters", "abcdefghij\n"},
-    {"BlanksAndEmptyLines", "   \n\n \t \n\n      \n"},
-    {"TenThousandDigits", repeat("1234567890", 10000) + "\n"},
-    {"TenThousandMixedCharacters", mixedText(10000) + "\n"},
-    {"ZeroByteBetweenNumberAndText", "12\0abc\n3\0\n"s},
-    {"JustOutsideInt", "2147483648\n-2147483649\n4294967296\n"},
-    {"InvalidUtf8", "\xff\xfe\n\xc3\x28\n\x80\xbf abc \xe2\x82\n"},
+    {"Nothing", [] { return ""s; }},
+    {"LineOfLetters", [] { return "abcdefghij\n"s; }},
+    {"BlanksAndEmptyLines", [] { return "   \n\n \t \n\n      \n"s; }},
+    {"TenThousandDigits", [] { return repeat("1234567890", 10000) + "\n"; }},
+    {"TenThousandMixedCharacters", [] { return mixedText(10000) + "\n"; }},
+    {"ZeroByteBetweenNumberAndText", [] { return "12\0abc\n3\0\n"s; }},
+    {"JustOutsideInt", [] { return "2147483648\n-2147483649\n4294967296\n"s; }},
+    {"InvalidUtf8", [] { return "\xff\xfe\n\xc3\x28\n\x80\xbf abc \xe2\x82\n"s; }},
 };
 
 void expectSound(const std::string& program, const std::string& input, const std::string& replay)
@@ -77,7 +84,7 @@ class FixedInput : public testing::TestWithParam<std::tuple<std::string, Input>>
 TEST_P(FixedInput, EndsSoundly)
 {
     const auto& [program, input] = GetParam();
-    expectSound(program, input.text, "");
+    expectSound(program, input.text(), "");
 }
 
 // Input made of the characters that matter to the reads: digits, signs,
@@ -126,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, RandomInput, testing::ValuesIn(course::all
                              return param.param;
                          });
 
-}  // namespace
+}  // namespace robustness_test

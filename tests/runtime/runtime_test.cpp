@@ -11,7 +11,7 @@
 
 #include "program_runner.h"
 
-namespace {
+namespace runtime_test {
 
 // What the platform's tool (LIBRARY_LISTER: ldd, otool -L) says the
 // program loads.
@@ -47,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, ProgramRuntime, testing::ValuesIn(course::
                              return program.param;
                          });
 
-}  // namespace
+}  // namespace runtime_test

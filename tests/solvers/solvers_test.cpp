@@ -8,7 +8,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace solvers_test {
 
 struct Solver {
     std::string program;
@@ -114,4 +114,4 @@ std::vector<course::DialogueCase> solverCases()
 
 INSTANTIATE_TEST_SUITE_P(Solvers, Dialogue, testing::ValuesIn(solverCases()), course::caseName);
 
-}  // namespace
+}  // namespace solvers_test

@@ -9,7 +9,7 @@
 
 #include "dialogue.h"
 
-namespace {
+namespace tally_test {
 
 using course::kNotANumber;
 using course::kInputEnded;
@@ -244,4 +244,4 @@ const course::DialogueCase kPlainCases[] = {
 INSTANTIATE_TEST_SUITE_P(Naive, Dialogue, testing::ValuesIn(kPlainCases),
                          course::caseName);
 
-}  // namespace
+}  // namespace tally_test
