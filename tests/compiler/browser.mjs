@@ -11,20 +11,12 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {check, checks, shown} from '../web/drivers.mjs';
 
 const opt = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
   opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
-let failures = 0;
-function check(ok, what, details = '') {
-  if (!ok) {
-    failures++;
-    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
-  }
-  return ok;
-}
-const shown = (text) => JSON.stringify(text);
 
 const LESSON = 'functions/inputguard/C04c.cpp';
 const PROMPT = ' Zadejte cele cislo (0=konec) n = ';
@@ -259,5 +251,5 @@ try {
   await browser.close();
   fs.rmSync(profile, {recursive: true, force: true});
 }
-console.log(failures ? `${failures} failed` : 'passed');
-process.exit(failures ? 1 : 0);
+console.log(checks.failures ? `${checks.failures} failed` : 'passed');
+process.exit(checks.failures ? 1 : 0);

@@ -18,7 +18,7 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {launch, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
+const {check, checks, launch, shown, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const STOPPED = 'Program byl zastaven.';
@@ -31,15 +31,6 @@ const LESSON = 'functions/inputguard/C04c.cpp';
 const PROMPT = 'Zadejte cele cislo';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let failures = 0;
-function check(ok, what, details = '') {
-  if (!ok) {
-    failures++;
-    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
-  }
-  return ok;
-}
-const shown = (text) => JSON.stringify(text);
 
 function nativeRun(program, input) {
   const run = spawnSync(path.join(opt.native, 'bin', program), {input, encoding: 'utf8'});
@@ -387,5 +378,5 @@ try {
 } finally {
   await driver.close();
 }
-console.log(failures === 0 ? `${testCase}: passed` : `${testCase}: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(checks.failures === 0 ? `${testCase}: passed` : `${testCase}: ${checks.failures} failed`);
+process.exit(checks.failures === 0 ? 0 : 1);

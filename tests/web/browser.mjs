@@ -17,7 +17,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {launch, waitFor, workerSeconds} from './drivers.mjs';
+import {check, checks, launch, shown, waitFor, workerSeconds} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -30,15 +30,6 @@ const INPUT = 'input[aria-label="Vstup programu"]';
 const button = (name) => `//button[normalize-space()="${name}"]`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let failures = 0;
-function check(ok, what, details = '') {
-  if (!ok) {
-    failures++;
-    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
-  }
-  return ok;
-}
-const shown = (text) => JSON.stringify(text);
 // What an engine cannot do is said, not checked.
 const cannot = (driver, what) => console.log(`${driver.engine} cannot ${what}: not checked`);
 
@@ -807,5 +798,5 @@ if (testCase === 'export') {
   }
   console.log(`${opt.engine} ${testCase}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
-console.log(failures === 0 ? `${testCase}: passed` : `${testCase}: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(checks.failures === 0 ? `${testCase}: passed` : `${testCase}: ${checks.failures} failed`);
+process.exit(checks.failures === 0 ? 0 : 1);

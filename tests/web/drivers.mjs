@@ -275,3 +275,15 @@ export function workerSeconds(pid) {
   }
   return ticks / 100;  // USER_HZ
 }
+
+// What a test found wrong: check() prints each failure and counts it in
+// checks.failures; shown() quotes a text so that blanks and line feeds show.
+export const checks = {failures: 0};
+export function check(ok, what, details = '') {
+  if (!ok) {
+    checks.failures++;
+    console.log(`FAIL ${what}${details ? '\n' + details : ''}`);
+  }
+  return ok;
+}
+export const shown = (text) => JSON.stringify(text);
