@@ -16,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
+import {browserPath} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -34,16 +35,6 @@ const TARGET_MEMORY_MB = 700;
 const ROUNDS = quick ? 1 : 3;
 const WARM_COMPILES = quick ? 1 : 5;
 
-function browserPath() {
-  if (process.env.COURSE_CHROMIUM)
-    return process.env.COURSE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (fs.existsSync(path.join(dir, name)))
-        return path.join(dir, name);
-  console.error('bench/compiler.mjs: no chromium on PATH; set COURSE_CHROMIUM');
-  process.exit(2);
-}
 
 const require = createRequire(path.join(modules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
@@ -94,7 +85,7 @@ async function round() {
     `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0)
     args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: browserPath(), headless: true,
+  const browser = await puppeteer.launch({executablePath: browserPath('bench/compiler.mjs'), headless: true,
     pipe: true, args, protocolTimeout: 120000});
   try {
     const page = await browser.newPage();

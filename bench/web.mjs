@@ -16,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
+import {browserPath} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -30,16 +31,6 @@ const TARGET_GZIP = 2 * 1000 * 1000;
 const TARGET_PROMPT_MS = 300;
 const TARGET_DISKMOVER_MS = 2000;
 
-function browserPath() {
-  if (process.env.COURSE_CHROMIUM)
-    return process.env.COURSE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (fs.existsSync(path.join(dir, name)))
-        return path.join(dir, name);
-  console.error('bench/web.mjs: no chromium on PATH; set COURSE_CHROMIUM');
-  process.exit(2);
-}
 
 // --- size ----------------------------------------------------------------
 
@@ -67,7 +58,7 @@ const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   `--user-data-dir=${profile}`];
 if (process.getuid?.() === 0)
   args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: browserPath(), headless: true,
+const browser = await puppeteer.launch({executablePath: browserPath('bench/web.mjs'), headless: true,
   pipe: true, args, defaultViewport: {width: 1400, height: 900}});
 const page = await browser.newPage();
 // The moment, from the start of the navigation, when the program first
