@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "dialogue.h"
 #include "line_cases.h"
 #include "program_runner.h"
 #include "standard_input.h"
@@ -86,19 +87,17 @@ std::string lineCaseName(const testing::TestParamInfo<Param>& param)
     return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, IntLine,
-    testing::Combine(testing::Values(IntRoutineCase{"nextInt", nextInt},
-                                     IntRoutineCase{"nextInt1", nextInt1}),
-                     testing::ValuesIn(kIntLines)),
-    lineCaseName<IntLine::ParamType>);
+const IntRoutineCase kIntRoutines[] = {{"nextInt", nextInt}, {"nextInt1", nextInt1}};
+const DoubleRoutineCase kDoubleRoutines[] = {{"nextDouble", nextDouble},
+                                             {"nextDouble1", nextDouble1}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, DoubleLine,
-    testing::Combine(testing::Values(DoubleRoutineCase{"nextDouble", nextDouble},
-                                     DoubleRoutineCase{"nextDouble1", nextDouble1}),
-                     testing::ValuesIn(kDoubleLines)),
-    lineCaseName<DoubleLine::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Routines, IntLine,
+                         testing::ValuesIn(course::everyPair(kIntRoutines, kIntLines)),
+                         lineCaseName<IntLine::ParamType>);
+
+INSTANTIATE_TEST_SUITE_P(Routines, DoubleLine,
+                         testing::ValuesIn(course::everyPair(kDoubleRoutines, kDoubleLines)),
+                         lineCaseName<DoubleLine::ParamType>);
 
 // What the routines leave in the stream for the next read.
 

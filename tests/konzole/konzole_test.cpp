@@ -106,6 +106,7 @@ const FailingRead kFailingReads[] = {
 void PrintTo(const FailingRead& c, std::ostream* os) { *os << c.program; }
 
 enum class Failure { InputClosed, InputIsAFolder };
+const Failure kFailures[] = {Failure::InputClosed, Failure::InputIsAFolder};
 
 class FailedRead : public testing::TestWithParam<std::tuple<FailingRead, Failure>> {};
 
@@ -128,8 +129,7 @@ TEST_P(FailedRead, EndsAsTheInputEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, FailedRead,
-    testing::Combine(testing::ValuesIn(kFailingReads),
-                     testing::Values(Failure::InputClosed, Failure::InputIsAFolder)),
+    testing::ValuesIn(course::everyPair(kFailingReads, kFailures)),
     [](const testing::TestParamInfo<FailedRead::ParamType>& param) {
         return std::get<0>(param.param).program
                + (std::get<1>(param.param) == Failure::InputClosed ? "_InputClosed"

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dialogue.h"
 #include "program_runner.h"
 
 namespace robustness_test {
@@ -123,7 +124,7 @@ TEST_P(RandomInput, EndsSoundly)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, FixedInput,
-                         testing::Combine(testing::ValuesIn(course::allPrograms()), testing::ValuesIn(kInputs)),
+                         testing::ValuesIn(course::everyPair(course::allPrograms(), kInputs)),
                          [](const testing::TestParamInfo<FixedInput::ParamType>& param) {
                              return std::get<0>(param.param) + "_" + std::get<1>(param.param).name;
                          });

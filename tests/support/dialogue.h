@@ -18,6 +18,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,21 @@ std::vector<DialogueCase> forEachProgram(std::initializer_list<Program> programs
                                          const Rows& rows, MakeCase makeCase)
 {
     return forEachProgram<std::initializer_list<Program>>(programs, rows, makeCase);
+}
+
+// Every pair of a row of first and a row of second, each row of first with
+// the rows of second in turn, as one table for testing::ValuesIn: the cases
+// of testing::Combine, which costs the compiler far more.
+template <typename First, typename Second>
+auto everyPair(const First& first, const Second& second)
+{
+    using A = std::remove_cvref_t<decltype(*std::begin(first))>;
+    using B = std::remove_cvref_t<decltype(*std::begin(second))>;
+    std::vector<std::tuple<A, B>> pairs;
+    for (const A& a : first)
+        for (const B& b : second)
+            pairs.emplace_back(a, b);
+    return pairs;
 }
 
 }  // namespace course
