@@ -1,6 +1,7 @@
 // The Chromium that the page's benchmarks drive: COURSE_CHROMIUM, or
 // chromium on PATH; without one, the benchmark named by script ends with 2.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 export function browserPath(script) {
@@ -12,4 +13,21 @@ export function browserPath(script) {
         return path.join(dir, name);
   console.error(`${script}: no chromium on PATH; set COURSE_CHROMIUM`);
   process.exit(2);
+}
+
+// A headless Chromium through puppeteer (the benchmark's own copy of
+// puppeteer-core), with a fresh profile, removed once the browser has
+// closed, and nothing running beside the page; options go to
+// puppeteer.launch as well.
+export async function launchChromium(puppeteer, script, options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-bench-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0)
+    args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: browserPath(script), headless: true,
+    pipe: true, args, ...options});
+  browser.process().once('exit', () => fs.rmSync(profile, {recursive: true, force: true}));
+  return browser;
 }

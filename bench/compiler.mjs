@@ -12,11 +12,10 @@
 // runs.
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
-import {browserPath} from './chromium.mjs';
+import {launchChromium} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -79,14 +78,7 @@ function rendererPeakMb(browserPid) {
 }
 
 async function round() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-bench-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0)
-    args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: browserPath('bench/compiler.mjs'), headless: true,
-    pipe: true, args, protocolTimeout: 120000});
+  const browser = await launchChromium(puppeteer, 'bench/compiler.mjs', {protocolTimeout: 120000});
   try {
     const page = await browser.newPage();
     // Every file the page loads until the lesson's first prompt.
@@ -137,7 +129,6 @@ async function round() {
       firstMs: results[0].ms, warmMs: median(results.slice(1).map((r) => r.ms)), memoryMb};
   } finally {
     await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 

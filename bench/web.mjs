@@ -12,11 +12,10 @@
 // --quick measures each once and checks only that everything runs.
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
-import {browserPath} from './chromium.mjs';
+import {launchChromium} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -52,14 +51,8 @@ for (const file of files(site).filter((f) => !f.startsWith(path.join(site, 'comp
 
 const require = createRequire(path.join(modules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-bench-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  `--user-data-dir=${profile}`];
-if (process.getuid?.() === 0)
-  args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: browserPath('bench/web.mjs'), headless: true,
-  pipe: true, args, defaultViewport: {width: 1400, height: 900}});
+const browser = await launchChromium(puppeteer, 'bench/web.mjs',
+  {defaultViewport: {width: 1400, height: 900}});
 const page = await browser.newPage();
 // The moment, from the start of the navigation, when the program first
 // waits for input or ends.
@@ -111,7 +104,6 @@ const moves = [];
 for (let i = 0; i < (quick ? 1 : 5); i++)
   moves.push(await diskmover());
 await browser.close();
-fs.rmSync(profile, {recursive: true, force: true});
 
 // --- report --------------------------------------------------------------
 
