@@ -4,14 +4,17 @@
 option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
 
-add_library(course_options INTERFACE)
-target_compile_features(course_options INTERFACE cxx_std_20)
+# The warnings alone, for a tool of the tests that takes no sanitizer.
+add_library(course_warnings INTERFACE)
+target_compile_features(course_warnings INTERFACE cxx_std_20)
 if(MSVC)
-  target_compile_options(course_options INTERFACE /W4 /permissive-)
+  target_compile_options(course_warnings INTERFACE /W4 /permissive-)
 else()
-  target_compile_options(course_options INTERFACE
+  target_compile_options(course_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast)
 endif()
+add_library(course_options INTERFACE)
+target_link_libraries(course_options INTERFACE course_warnings)
 
 # What the lessons' own sources need beyond that: main takes argc and argv
 # and uses neither, and a counter that runs past the end of int goes on

@@ -29,24 +29,29 @@ endif()
 # Shared test support: the program runner, the table-driven dialogue test
 # and the main of every test program. An object library, so that the
 # shared TEST_P is linked into every test.
-set(support ${CMAKE_CURRENT_LIST_DIR})
+# Included, not a folder of its own: its names are the root's, hence the
+# prefix.
+set(course_test_support_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(course_test_support OBJECT
-  ${support}/program_runner.cpp ${support}/dialogue.cpp ${support}/test_main.cpp)
-target_include_directories(course_test_support PUBLIC ${support})
-list(JOIN course_programs "," programs)  # the table's, programs.txt
+  ${course_test_support_dir}/program_runner.cpp
+  ${course_test_support_dir}/dialogue.cpp
+  ${course_test_support_dir}/test_main.cpp)
+target_include_directories(course_test_support PUBLIC ${course_test_support_dir})
+list(JOIN course_programs "," course_test_programs)  # the table's, programs.txt
 # Public, like everything the precompiled header is built with.
 target_compile_definitions(course_test_support PUBLIC
   COURSE_PROGRAM_DIR="${PROJECT_BINARY_DIR}/bin"
-  COURSE_PROGRAMS="${programs}")
+  COURSE_PROGRAMS="${course_test_programs}")
 target_link_libraries(course_test_support PUBLIC course_test_options)
-target_precompile_headers(course_test_support PRIVATE <gtest/gtest.h> ${support}/dialogue.h)
+target_precompile_headers(course_test_support PRIVATE
+  <gtest/gtest.h> ${course_test_support_dir}/dialogue.h)
 set_target_properties(course_test_support PROPERTIES UNITY_BUILD ON)
 
 # Reports one test from the results of its test program's runs. CTest
 # starts it once for every test: C's library only, no sanitizer, and no
 # C++ runtime loaded (ELF linkers, as for the programs).
-add_executable(course_test_result ${support}/test_result.cpp)
-target_compile_features(course_test_result PRIVATE cxx_std_20)
+add_executable(course_test_result ${course_test_support_dir}/test_result.cpp)
+target_link_libraries(course_test_result PRIVATE course_warnings)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND UNIX AND NOT APPLE)
   target_link_options(course_test_result PRIVATE LINKER:--as-needed)
 endif()

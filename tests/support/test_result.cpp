@@ -60,8 +60,9 @@ bool scan(const char* path, const char* test, Result& result)
             break;
         }
         const long size = std::strtol(length, nullptr, 10);
-        char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
-        if (text == nullptr || size < 0
+        char* text = size >= 0 ? static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1))
+                               : nullptr;
+        if (text == nullptr
             || std::fread(text, 1, static_cast<std::size_t>(size), file)
                    != static_cast<std::size_t>(size)) {
             std::free(text);
