@@ -218,11 +218,22 @@ export async function launch(engine, opt) {
     engine === 'chromium' ? opt.chromium : opt.firefox);
 }
 
-// Until fn (run in the page) gives a truthy value, which is returned.
+// WebKitWebDriver now and then cannot read back what a script returned
+// while the page is changing; fn only looks, so waitFor asks again.
+const UNREAD_RESULT = 'Could not parse script result';
+
+// Until fn (run in the page, without side effects) gives a truthy value,
+// which is returned.
 export async function waitFor(driver, fn, args = [], limit = 10000) {
   const deadline = Date.now() + limit;
   for (;;) {
-    const value = await driver.eval(fn, ...args);
+    let value;
+    try {
+      value = await driver.eval(fn, ...args);
+    } catch (error) {
+      if (!String(error.message).includes(UNREAD_RESULT) || Date.now() > deadline)
+        throw error;
+    }
     if (value)
       return value;
     if (Date.now() > deadline)
