@@ -116,9 +116,6 @@ void expectDialogue(const DialogueCase& dialogue)
 
 }  // namespace course
 
-// Not every test executable runs whole programs.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Dialogue);
-
 TEST_P(Dialogue, Run)
 {
     course::expectDialogue(GetParam());

@@ -1,7 +1,8 @@
-# What every test program is built with. The root CMakeLists.txt includes
-# this before it declares the programs: the build tool starts the steps it
-# may start in the order they are declared, and the precompiled header
-# below is the longest step of the build, on which every test waits.
+# The test programs and what every one is built with. The root
+# CMakeLists.txt includes this before it declares the programs: the build
+# tool starts the steps it may start in the order they are declared, and
+# the two test programs' units, declared here, are the longest steps of
+# the build.
 
 # GoogleTest is needed only here: the programs build without it.
 find_package(GTest QUIET)
@@ -11,10 +12,11 @@ endif()
 
 # Most of the build time is the tests': test code is built without
 # optimisation or debug information (a test's failure message says what
-# differed; the programs it runs keep theirs), the GoogleTest header and
-# the test support's headers are compiled once for all test programs, the
-# units of one test program are compiled as one, and they are linked by
-# lld where the compiler can use it.
+# differed; the programs it runs keep theirs), each test program is
+# compiled as one unit with the test support in it, so that GoogleTest's
+# header is read and its templates are instantiated once for each test
+# program (a precompiled header costs more than it saves for two), and
+# they are linked by lld where the compiler can use it.
 add_library(course_test_options INTERFACE)
 target_link_libraries(course_test_options INTERFACE course_options GTest::gtest)
 if(NOT MSVC)
@@ -26,26 +28,111 @@ if(NOT MSVC)
   endif()
 endif()
 
-# Shared test support: the program runner, the table-driven dialogue test
-# and the main of every test program. An object library, so that the
-# shared TEST_P is linked into every test.
 # Included, not a folder of its own: its names are the root's, hence the
 # prefix.
 set(course_test_support_dir ${CMAKE_CURRENT_LIST_DIR})
-add_library(course_test_support OBJECT
-  ${course_test_support_dir}/program_runner.cpp
-  ${course_test_support_dir}/dialogue.cpp
-  ${course_test_support_dir}/test_main.cpp)
-target_include_directories(course_test_support PUBLIC ${course_test_support_dir})
+
+# The main of every test program (test_main.cpp), compiled into the unit
+# of each program that links it.
+add_library(course_test_main INTERFACE)
+target_sources(course_test_main INTERFACE ${course_test_support_dir}/test_main.cpp)
+target_link_libraries(course_test_main INTERFACE course_test_options)
+
+# The program runner, which every test program uses, with that main.
+add_library(course_test_support INTERFACE)
+target_sources(course_test_support INTERFACE ${course_test_support_dir}/program_runner.cpp)
+target_include_directories(course_test_support INTERFACE ${course_test_support_dir})
 list(JOIN course_programs "," course_test_programs)  # the table's, programs.txt
-# Public, like everything the precompiled header is built with.
-target_compile_definitions(course_test_support PUBLIC
+target_compile_definitions(course_test_support INTERFACE
   COURSE_PROGRAM_DIR="${PROJECT_BINARY_DIR}/bin"
   COURSE_PROGRAMS="${course_test_programs}")
-target_link_libraries(course_test_support PUBLIC course_test_options)
-target_precompile_headers(course_test_support PRIVATE
-  <gtest/gtest.h> ${course_test_support_dir}/dialogue.h)
-set_target_properties(course_test_support PROPERTIES UNITY_BUILD ON)
+target_link_libraries(course_test_support INTERFACE course_test_main)
+
+# The table-driven dialogue test, for the tests that run programs.
+add_library(course_test_dialogue INTERFACE)
+target_sources(course_test_dialogue INTERFACE ${course_test_support_dir}/dialogue.cpp)
+target_link_libraries(course_test_dialogue INTERFACE course_test_support)
+
+# Every test ends within this many seconds; the slowest runs for about one.
+set(course_test_timeout 30)
+# A test program's run, many tests in turn, within this many (a program
+# that one of its tests starts is stopped after 10: program_runner.h).
+set(course_test_run_timeout 600)
+# Each test program runs in this many parts, side by side.
+set(course_test_shards 2)
+
+# course_test_program(<name> [LABELLED])
+# A GoogleTest program, its sources added by the folders of tests/
+# (course_test in tests/CMakeLists.txt), compiled as one unit. LABELLED:
+# its tests run programs and carry the label "programs".
+#
+# CTest runs it course_test_shards times, each run a share of its tests
+# (<name>.run0, <name>.run1: GoogleTest's sharding), which write their
+# results to files; each test is then a CTest test of its own, named by the
+# test and its case, that reports its result from there
+# (course_test_result). Starting a test program costs as much as most of
+# its tests: it registers all of them.
+function(course_test_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LABELLED" "" "")
+  if(arg_LABELLED)
+    set(arg_LABELLED ON)
+  else()
+    set(arg_LABELLED OFF)
+  endif()
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE course_test_support)
+  # In the build's tests/ folder, beside what tests/ builds.
+  set(folder ${PROJECT_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0
+    COURSE_TEST_LABELLED ${arg_LABELLED} RUNTIME_OUTPUT_DIRECTORY ${folder})
+
+  set(results_dir ${folder}/${name}_results)
+  file(MAKE_DIRECTORY ${results_dir})
+  set(results)
+  set(label_properties)
+  if(arg_LABELLED)
+    set(label_properties LABELS programs)
+  endif()
+  math(EXPR last "${course_test_shards} - 1")
+  foreach(shard RANGE ${last})
+    set(file ${results_dir}/run${shard}.txt)
+    list(APPEND results ${file})
+    add_test(NAME ${name}.run${shard}
+      COMMAND ${name} --results=${file})
+    set_tests_properties(${name}.run${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${course_test_shards};GTEST_SHARD_INDEX=${shard}"
+      FIXTURES_SETUP ${name} TIMEOUT ${course_test_run_timeout} COST 1000 ${label_properties})
+    if(arg_LABELLED)
+      # tests/CMakeLists.txt: a wine prefix first, where wine runs them.
+      set_tests_properties(${name}.run${shard} PROPERTIES FIXTURES_REQUIRED course_wine)
+    endif()
+  endforeach()
+
+  # The tests are known once the program is built: it lists them.
+  set(tests_file ${folder}/${name}_tests.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DOUTPUT=${tests_file}
+      -DREPORTER=$<TARGET_FILE:course_test_result> "-DRESULTS=${results}" -DFIXTURE=${name}
+      "-DPROPERTIES=TIMEOUT;${course_test_timeout};${label_properties}"
+      -P ${course_test_support_dir}/add_tests.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${folder}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${tests_file}]==])\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# programs_test runs the course's programs, and its tests can run against
+# the programs of another build; native_test tests the input routines and
+# how this build's programs are made.
+course_test_program(programs_test LABELLED)
+target_link_libraries(programs_test PRIVATE course_test_dialogue)
+course_test_program(native_test)
 
 # Reports one test from the results of its test program's runs. CTest
 # starts it once for every test: C's library only, no sanitizer, and no
