@@ -14,6 +14,16 @@ if(NOT wineserver)
 endif()
 
 if(ACTION STREQUAL "start")
+  # Without its preloader, wine cannot keep the addresses Windows needs free
+  # before the system maps anything there. Now and then something lands at
+  # the address of Windows' shared data: the program then never starts, and
+  # wine ends with status 1 and, with WINEDEBUG=-all, no word. The tests
+  # would fail at random, so they do not start.
+  find_program(wine_preloader NAMES wine64-preloader wine-preloader
+    PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine /opt/wine-stable/bin)
+  if(NOT wine_preloader)
+    message(FATAL_ERROR "wine's preloader is missing: install wine64-preloader (Debian, Ubuntu), without which wine fails to start a program now and then")
+  endif()
   # A server left running for this prefix (a run that was stopped before
   # wine.stop) would never end, and --wait below would wait for it.
   execute_process(COMMAND ${wineserver} --kill
