@@ -73,12 +73,7 @@ set(course_test_shards 2)
 # (course_test_result). Starting a test program costs as much as most of
 # its tests: it registers all of them.
 function(course_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "LABELLED" "" "")
-  if(arg_LABELLED)
-    set(arg_LABELLED ON)
-  else()
-    set(arg_LABELLED OFF)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LABELLED" "" "")  # TRUE or FALSE
   add_executable(${name})
   target_link_libraries(${name} PRIVATE course_test_support)
   # In the build's tests/ folder, beside what tests/ builds.
