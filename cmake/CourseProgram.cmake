@@ -47,11 +47,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProgramTable.cmake)
 course_read_programs(${course_root}/programs.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${course_root}/programs.txt)
 
-# course_program(<name>)
+# course_program(<name> [LINKS <library>...])
 # The program <name> of the table, built into bin/<name> from its units.
 # Every program reads standard input through konzole; a program that reads
-# through the checked-input routines links vstup as well.
+# through the checked-input routines links vstup as well; LINKS are further
+# libraries of input/ that the program's own units need. In the web page's
+# build (COURSE_WEB) nothing is compiled: the program is the list of its
+# units (an INTERFACE library with SOURCES), which the page's compiler
+# compiles with the options that the build gives them.
 function(course_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
   if(NOT DEFINED course_${name}_folder)
     message(FATAL_ERROR "programs.txt has no program ${name}")
   endif()
@@ -67,18 +72,23 @@ function(course_program name)
     endif()
     list(APPEND sources ${source})
   endforeach()
+  if(COURSE_WEB)
+    add_library(${name} INTERFACE ${sources})
+    set_target_properties(${name} PROPERTIES COURSE_FOLDER ${course_${name}_folder})
+    set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})
+    return()
+  endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
     COURSE_FOLDER ${course_${name}_folder})
-  target_link_libraries(${name} PRIVATE course_options course_lesson konzole)
+  target_link_libraries(${name} PRIVATE course_options course_lesson konzole ${arg_LINKS})
   if(course_${name}_vstup)
     target_link_libraries(${name} PRIVATE vstup)
   endif()
   # A program that uses nothing of the C++ runtime does not load it
-  # (ELF linkers; elsewhere only what is used is loaded anyway, and
-  # emscripten's wasm-ld, which also counts as UNIX, refuses the option).
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND UNIX AND NOT APPLE AND NOT EMSCRIPTEN)
+  # (ELF linkers; elsewhere only what is used is loaded anyway).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND UNIX AND NOT APPLE)
     target_link_options(${name} PRIVATE LINKER:--as-needed)
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS ${name})

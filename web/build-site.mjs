@@ -1,20 +1,30 @@
 // Makes the web page: node build-site.mjs --source DIR --programs FILE
-// --bin DIR --modules DIR --out DIR
+//   --lessons DIR --compiler DIR --modules DIR --out DIR
 //
-// Writes into the output folder everything the page needs and nothing from
-// anywhere else at run time: index.html with the lesson menu, lessons.js
-// (each lesson's sources, highlighted, and the differences from its sibling,
-// both made here), one script a program in programs/, the worker's code,
-// the page's script and style.
+// Writes into the output folder (emptied first) everything the page needs
+// and nothing from anywhere else at run time:
+//   index.html  with the lesson menu;
+//   kurz.js     the page's modules (bundle.mjs), with the lessons' table:
+//               each lesson's files and the differences from its sibling,
+//               highlighted here;
+//   sources/    one data script a source file, highlighted (paths.mjs);
+//   programs/   one data script a lesson, its program as the page's
+//               compiler made it (--lessons: <program>.wasm), gzip-compressed;
+//   editor/     the editor's script and style;
+//   compiler/   the compiler, as pack.mjs packed it (--compiler);
+//   style.css.
 import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+import {bundleEditor, bundlePage} from './bundle.mjs';
+import {dataScript, programScript, sourceScript} from './paths.mjs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const name of ['source', 'programs', 'bin', 'modules', 'out'])
+for (const name of ['source', 'programs', 'lessons', 'compiler', 'modules', 'out'])
   if (!args[name]) {
     console.error(`build-site.mjs: --${name} is missing`);
     process.exit(2);
@@ -25,6 +35,7 @@ const require = createRequire(path.resolve(args.modules, 'noop.js'));
 const hljs = require('highlight.js/lib/core');
 hljs.registerLanguage('cpp', require('highlight.js/lib/languages/cpp'));
 const Diff = require('diff');
+const esbuild = require('esbuild');
 
 const read = (file) => fs.readFileSync(file, 'utf8');
 const escapeHtml = (text) => text.replace(/[&<>"]/g,
@@ -98,28 +109,32 @@ for (const lesson of meta.lessons) {
 }
 
 fs.rmSync(args.out, {recursive: true, force: true});
-fs.mkdirSync(path.join(args.out, 'programs'), {recursive: true});
-const write = (file, text) => fs.writeFileSync(path.join(args.out, file), text);
+const write = (file, text) => {
+  fs.mkdirSync(path.dirname(path.join(args.out, file)), {recursive: true});
+  fs.writeFileSync(path.join(args.out, file), text);
+};
 
-write('index.html', read(path.join(here, 'index.html')).replace('<!-- menu -->', menu));
-// The menu's data is small; each source file, highlighted, is a script of
-// its own, loaded when a lesson shows it (the checked-input routines belong
-// to many lessons and are there once).
-write('lessons.js', `window.KURZ_LEKCE = ${JSON.stringify(lessons)};\n`);
-fs.mkdirSync(path.join(args.out, 'sources'));
-for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f.path))))
-  write(`sources/${file.replace(/\//g, '_')}.js`,
-    `window.KURZ_ZDROJE = window.KURZ_ZDROJE || {};\n`
-    + `window.KURZ_ZDROJE[${JSON.stringify(file)}] = ${JSON.stringify(highlighted(sourceText(file)))};\n`);
-write('app.js', read(path.join(here, 'app.js')));
-write('worker.js', read(path.join(here, 'worker.js')));
+const page = read(path.join(here, 'index.html'));
+if (page.split('<!-- menu -->').length !== 2)
+  throw new Error('index.html must hold <!-- menu --> once');
+write('index.html', page.replace('<!-- menu -->', () => menu));
 write('style.css', read(path.join(here, 'style.css')));
 
-// A page opened from file:// may load scripts but not read files, so each
-// program is a function whose source text becomes its worker's script.
+// Each source file, highlighted, is a script of its own, loaded when a
+// lesson shows it (the checked-input routines belong to many lessons and
+// are there once).
+for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f.path))))
+  write(sourceScript(file), dataScript(JSON.stringify(highlighted(sourceText(file)))));
+
+// Each program: its WebAssembly, gzip-compressed, as base64 text.
 for (const p of files.keys()) {
-  const code = read(path.join(args.bin, `${p}.js`));
-  write(`programs/${p}.js`,
-    `window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n`
-    + `window.KURZ_PROGRAMY[${JSON.stringify(p)}] = function () {\n${code}\nreturn kurzProgram;\n};\n`);
+  const wasm = fs.readFileSync(path.join(args.lessons, `${p}.wasm`));
+  write(programScript(p), dataScript(JSON.stringify(gzipSync(wasm, {level: 9}).toString('base64'))));
 }
+
+fs.cpSync(args.compiler, path.join(args.out, 'compiler'), {recursive: true});
+const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')));
+const bundled = await bundlePage(esbuild, {lessons, compilerSize});
+write('kurz.js', bundled.text);
+write(path.join('editor', 'codemirror.js'), await bundleEditor(esbuild));
+write(path.join('editor', 'editor.css'), read(path.join(here, 'editor', 'editor.css')));

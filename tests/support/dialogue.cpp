@@ -35,10 +35,10 @@ bool platformHas(Guard guard)
 {
     const char* name = std::getenv("COURSE_PLATFORM");
     const std::string platform = name != nullptr ? name : "glibc";
-    // musl (also emscripten's C library) reports no range error for a whole
-    // number below 2^64, and one for a real number that underflows;
-    // Windows' msvcrt none for reals.
-    if (platform == "musl" || platform == "wasm")
+    // musl (also the C library of the page's compiler, wasi-libc) reports
+    // no range error for a whole number below 2^64, and one for a real
+    // number that underflows; Windows' msvcrt none for reals.
+    if (platform == "musl")
         return guard != Guard::ScanfIntRange && guard != Guard::ScanfRealNotation
                && guard != Guard::ScanfRealNearZero;
     if (platform == "windows")

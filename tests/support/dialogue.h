@@ -55,7 +55,7 @@ struct DialogueCase {
 };
 
 // False where the C library of the programs under test (COURSE_PLATFORM:
-// glibc when unset, musl, windows or wasm: emscripten's C library, a musl)
+// glibc when unset, musl (also the page's wasi-libc) or windows)
 // offers no way to make that check.
 bool platformHas(Guard guard);
 
