@@ -1,14 +1,20 @@
 // Benchmarks of the web page (build it first: cmake --workflow --preset web).
 //
-//   node bench/web.mjs [--quick]
+//   taskset -c 0,1 node bench/web.mjs [--quick]
 //
-// Measures the size of build-web/site (every file, and every file gzipped,
-// without compiler/: the compiler loads only when a student first compiles,
-// and bench/compiler.mjs measures it),
-// the time from opening index.html#<program> to the program's first prompt
-// (to its end where it reads nothing) for every program, and diskmover with
-// 15 disks, in headless Chromium (COURSE_CHROMIUM, or chromium on PATH) from
-// file://. Prints a Markdown table; exits non-zero when a target is missed.
+// In headless Chromium (COURSE_CHROMIUM, or chromium on PATH) from file://,
+// in one run:
+// - the first prompt: from the start of the navigation to
+//   index.html#<program> until the program first waits for input (or has
+//   ended where it reads nothing), for every program;
+// - what the page loads before a lesson first runs: every file Chromium
+//   requests from opening index.html#inputguard until its first prompt,
+//   each gzipped, added up (none of them may be the compiler's);
+// - diskmover with 15 disks: from Enter until the status line says it ended;
+// - each lesson's program script (build-web/site/programs/) against the
+//   script of the same lesson in the page's last build with emscripten
+//   (emscripten-scripts.json, bytes).
+// Prints a Markdown table; exits non-zero when a target is missed.
 // --quick measures each once and checks only that everything runs.
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -18,7 +24,8 @@ import zlib from 'node:zlib';
 import {launchChromium} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
 const build = path.join(root, 'build-web');
 const site = path.join(build, 'site');
 const modules = path.join(build, 'tests', 'web', 'npm', 'node_modules');
@@ -26,28 +33,10 @@ if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(modules)) {
   console.error('bench/web.mjs: build the page first: cmake --workflow --preset web');
   process.exit(2);
 }
-const TARGET_GZIP = 2 * 1000 * 1000;
-const TARGET_PROMPT_MS = 300;
-const TARGET_DISKMOVER_MS = 2000;
-
-
-// --- size ----------------------------------------------------------------
-
-function files(dir) {
-  return fs.readdirSync(dir, {withFileTypes: true}).flatMap((entry) => {
-    const file = path.join(dir, entry.name);
-    return entry.isDirectory() ? files(file) : [file];
-  });
-}
-let bytes = 0;
-let gzipped = 0;
-for (const file of files(site).filter((f) => !f.startsWith(path.join(site, 'compiler') + path.sep))) {
-  const data = fs.readFileSync(file);
-  bytes += data.length;
-  gzipped += zlib.gzipSync(data, {level: 9}).length;
-}
-
-// --- the page ------------------------------------------------------------
+const TARGET_PROMPT_MS = 70;
+const TARGET_DISKMOVER_MS = 1000;
+const TARGET_LOADED_GZIP = 2 * 1000 * 1000;
+const emscripten = JSON.parse(fs.readFileSync(path.join(here, 'emscripten-scripts.json'), 'utf8'));
 
 const require = createRequire(path.join(modules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
@@ -76,6 +65,8 @@ async function firstPrompt(program) {
   return handle.jsonValue();
 }
 
+// --- the first prompt -----------------------------------------------------
+
 const programs = fs.readFileSync(path.join(root, 'tests', 'short_dialogues.txt'), 'utf8')
   .split('\n').filter((l) => l !== '' && !l.startsWith('#')).map((l) => l.split(' ')[0]);
 const runs = quick ? 1 : 5;
@@ -87,6 +78,25 @@ for (const program of programs) {
   prompts.push({program, ms: median(times)});
 }
 prompts.sort((a, b) => b.ms - a.ms);
+
+// --- what loads before the first run -----------------------------------------
+
+const requested = new Set();
+page.on('request', (request) => requested.add(request.url()));
+await firstPrompt('inputguard');
+page.removeAllListeners('request');
+let loaded = 0;
+const compilerFiles = [];
+for (const url of requested) {
+  if (!url.startsWith('file:'))
+    continue;
+  const file = fileURLToPath(url.replace(/#.*$/, ''));
+  if (file.startsWith(path.join(site, 'compiler') + path.sep))
+    compilerFiles.push(path.relative(site, file));
+  loaded += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+}
+
+// --- diskmover ------------------------------------------------------------------
 
 async function diskmover() {
   await page.goto('about:blank');
@@ -105,19 +115,36 @@ for (let i = 0; i < (quick ? 1 : 5); i++)
   moves.push(await diskmover());
 await browser.close();
 
-// --- report --------------------------------------------------------------
+// --- the programs' scripts --------------------------------------------------------
+
+const larger = [];
+let mostRatio = 0;
+for (const program of programs) {
+  const size = fs.statSync(path.join(site, 'programs', `${program}.js`)).size;
+  const ratio = size / emscripten[program];
+  mostRatio = Math.max(mostRatio, ratio);
+  if (ratio > 1)
+    larger.push(`${program} ${size} B`);
+}
+
+// --- report -------------------------------------------------------------------------
 
 const kb = (n) => `${Math.round(n / 1000).toLocaleString('en')} kB`;
 const slowest = prompts[0];
 const rows = [
-  [`size of build-web/site without compiler/, all files gzipped (${kb(bytes)} as they are)`, kb(gzipped),
-    `<= ${kb(TARGET_GZIP)}`, gzipped <= TARGET_GZIP],
   [`opening index.html#<program> to its first prompt, slowest program (\`${slowest.program}\`;`
     + ` median of all ${Math.round(median(prompts.map((p) => p.ms)))} ms)`,
   `${Math.round(slowest.ms)} ms`, `<= ${TARGET_PROMPT_MS} ms`, slowest.ms <= TARGET_PROMPT_MS],
+  ['what the page loads before `inputguard` first runs, each file gzipped'
+    + (compilerFiles.length ? ` (the compiler's too: ${compilerFiles.join(', ')})` : ''),
+  kb(loaded), `<= ${kb(TARGET_LOADED_GZIP)}, none of the compiler's`,
+  loaded <= TARGET_LOADED_GZIP && compilerFiles.length === 0],
   ['`diskmover` with 15 disks in the page, Enter to the status line',
     `${(median(moves) / 1000).toFixed(2)} s`, `<= ${TARGET_DISKMOVER_MS / 1000} s`,
     median(moves) <= TARGET_DISKMOVER_MS],
+  ['each lesson\'s program script against its emscripten script, the largest ratio'
+    + (larger.length ? ` (larger: ${larger.join(', ')})` : ''),
+  mostRatio.toFixed(2), '<= 1.00', larger.length === 0],
 ];
 console.log('| Measurement | Page | Target | Met |');
 console.log('|---|---:|---|---|');
