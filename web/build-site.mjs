@@ -18,7 +18,7 @@ import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
-import {bundleEditor, bundlePage} from './bundle.mjs';
+import {bundler} from './bundle.mjs';
 import {dataScript, programScript, sourceScript} from './paths.mjs';
 
 const args = {};
@@ -35,7 +35,7 @@ const require = createRequire(path.resolve(args.modules, 'noop.js'));
 const hljs = require('highlight.js/lib/core');
 hljs.registerLanguage('cpp', require('highlight.js/lib/languages/cpp'));
 const Diff = require('diff');
-const esbuild = require('esbuild');
+const bundles = bundler(require('esbuild'), args.modules);
 
 const read = (file) => fs.readFileSync(file, 'utf8');
 const escapeHtml = (text) => text.replace(/[&<>"]/g,
@@ -134,7 +134,6 @@ for (const p of files.keys()) {
 
 fs.cpSync(args.compiler, path.join(args.out, 'compiler'), {recursive: true});
 const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')));
-const bundled = await bundlePage(esbuild, {lessons, compilerSize});
-write('kurz.js', bundled.text);
-write(path.join('editor', 'codemirror.js'), await bundleEditor(esbuild));
+write('kurz.js', (await bundles.page({lessons, compilerSize})).text);
+write(path.join('editor', 'codemirror.js'), await bundles.editor());
 write(path.join('editor', 'editor.css'), read(path.join(here, 'editor', 'editor.css')));

@@ -8,7 +8,10 @@
 //   course:run-worker     the text of the run worker's bundle;
 //   course:compiler-size  what the compiler downloads ({jspi, asyncify}:
 //                         bytes; pack.mjs's manifest).
-// A circle among the page's own imports fails the build.
+// A circle among the page's own imports fails the build, and so does a
+// global name that one of its files sets (window.<name> = ...): the files
+// meet through imports only.
+import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -61,45 +64,68 @@ export function importCircle(metafile) {
   return null;
 }
 
-async function bundle(esbuild, options) {
-  const result = await esbuild.build({
-    bundle: true,
-    format: 'iife',
-    platform: 'browser',
-    target: TARGET,
-    write: false,
-    metafile: true,
-    logLevel: 'warning',
-    ...options,
-  });
-  const circle = importCircle(result.metafile);
-  if (circle)
-    throw new Error(`a circle of imports: ${circle.join(' -> ')}`);
-  return {text: result.outputFiles[0].text, metafile: result.metafile};
+// The first own file of the bundle that sets a name of window, or null.
+export function globalName(metafile) {
+  const sets = /\bwindow\.([A-Za-z_$][\w$]*)\s*=(?!=)/;
+  for (const file of Object.keys(metafile.inputs)) {
+    if (file.includes('node_modules') || file.startsWith('course:'))
+      continue;
+    const found = sets.exec(fs.readFileSync(file, 'utf8'));
+    if (found)
+      return `${file} sets window.${found[1]}`;
+  }
+  return null;
 }
 
-// The run worker's script, as text.
-export async function bundleWorker(esbuild) {
-  return (await bundle(esbuild, {entryPoints: [path.join(here, 'runtime', 'worker.mjs')]})).text;
-}
+// The bundles, made by esbuild (the module) with the npm packages of the
+// folder modules.
+export function bundler(esbuild, modules) {
+  async function bundle(options) {
+    const result = await esbuild.build({
+      nodePaths: [modules],
+      bundle: true,
+      format: 'iife',
+      platform: 'browser',
+      target: TARGET,
+      write: false,
+      metafile: true,
+      logLevel: 'warning',
+      ...options,
+    });
+    const circle = importCircle(result.metafile);
+    if (circle)
+      throw new Error(`a circle of imports: ${circle.join(' -> ')}`);
+    const global = globalName(result.metafile);
+    if (global)
+      throw new Error(`${global}: the page's files meet through imports, not globals`);
+    return {text: result.outputFiles[0].text, metafile: result.metafile};
+  }
 
-// The page's script: {text, metafile}.
-export async function bundlePage(esbuild, {lessons, compilerSize}) {
-  const workerSource = await bundleWorker(esbuild);
-  return bundle(esbuild, {
-    entryPoints: [path.join(here, 'page', 'main.mjs')],
-    plugins: [virtual({
-      'course:lessons': {contents: JSON.stringify(lessons), loader: 'json'},
-      'course:run-worker': {contents: workerSource, loader: 'text'},
-      'course:compiler-size': {contents: JSON.stringify(compilerSize), loader: 'json'},
-    })],
-  });
-}
+  return {
+    // The run worker's script, as text.
+    async worker() {
+      return (await bundle({entryPoints: [path.join(here, 'runtime', 'worker.mjs')]})).text;
+    },
 
-// The editor's script (CodeMirror), loaded when a student first edits.
-export async function bundleEditor(esbuild) {
-  return (await bundle(esbuild, {
-    entryPoints: [path.join(here, 'editor', 'codemirror.mjs')],
-    minify: true,
-  })).text;
+    // The page's script: {text, metafile}.
+    async page({lessons, compilerSize}) {
+      const workerSource = await this.worker();
+      return bundle({
+        entryPoints: [path.join(here, 'page', 'main.mjs')],
+        plugins: [virtual({
+          'course:lessons': {contents: JSON.stringify(lessons), loader: 'json'},
+          'course:run-worker': {contents: workerSource, loader: 'text'},
+          'course:compiler-size': {contents: JSON.stringify(compilerSize), loader: 'json'},
+        })],
+      });
+    },
+
+    // The editor's script (CodeMirror), loaded when a student first edits.
+    async editor() {
+      return (await bundle({
+        entryPoints: [path.join(here, 'editor', 'codemirror.mjs')],
+        minify: true,
+      })).text;
+    },
+  };
 }
