@@ -1,43 +1,70 @@
 // Benchmarks of the compiler in the page (build the page first:
 // cmake --workflow --preset web).
 //
-//   node bench/compiler.mjs [--quick]
+//   node bench/compiler.mjs [--quick] [--engine chromium|firefox|webkit]
+//     [--site DIR] [--modules DIR]     (default: build-web's)
 //
-// In headless Chromium (COURSE_CHROMIUM, or chromium on PATH) from file://,
-// a fresh browser for each round: what the page loads before a lesson first
-// runs, the time until the compiler is ready, inputguard edited and
-// compiled (the first compile, then warm ones), and the renderer's memory
-// with the compiler loaded. Prints a Markdown table; exits non-zero when a
-// target is missed. --quick runs one round and checks only that everything
-// runs.
+// In every engine that is installed (tests/web/drivers.mjs: COURSE_CHROMIUM,
+// COURSE_FIREFOX, COURSE_WEBKIT_DRIVER and COURSE_WEBKIT_BROWSER, or the
+// Debian programs on PATH), from file://, on the compiler's test page
+// (tests/compiler/page.mjs) beside the site's compiler/, a fresh browser
+// for each round: what the compiler downloads there, the time until it is
+// ready (of which its worker decoded the files and made clang's modules),
+// inputguard edited and compiled after a pause of editing (the first
+// compile), then warm ones, and in Chromium the renderer's peak memory.
+// Prints a Markdown table; exits non-zero when a target is missed.
+// --quick runs one round and checks only that everything runs.
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath, pathToFileURL} from 'node:url';
-import zlib from 'node:zlib';
-import {launchChromium} from './chromium.mjs';
+import {fileURLToPath} from 'node:url';
+import {launch} from '../tests/web/drivers.mjs';
+import {testPage} from '../tests/compiler/page.mjs';
 
 const quick = process.argv.includes('--quick');
+const given = (name) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? process.argv[at + 1] : undefined;
+};
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const build = path.join(root, 'build-web');
-const site = path.join(build, 'site');
-const modules = path.join(build, 'web', 'compiler', 'npm', 'node_modules');
-if (!fs.existsSync(path.join(site, 'compiler', 'prekladac.js')) || !fs.existsSync(modules)) {
+const site = given('site') ?? path.join(build, 'site');
+const modules = given('modules') ?? path.join(build, 'web', 'compiler', 'npm', 'node_modules');
+if (!fs.existsSync(path.join(site, 'compiler', 'manifest.json')) || !fs.existsSync(modules)) {
   console.error('bench/compiler.mjs: build the page first: cmake --workflow --preset web');
   process.exit(2);
 }
-const TARGET_PAGE_GZIP = 2 * 1000 * 1000;
+const TARGET_DOWNLOAD = 20 * 1000 * 1000;
 const TARGET_READY_MS = 3000;
-const TARGET_FIRST_MS = 2500;
 const TARGET_WARM_MS = 1000;
 const TARGET_MEMORY_MB = 700;
+// "Upravit" starts the load; the first compile comes after a while of
+// editing, and then waits no longer than a warm one (with this margin for
+// the measure's noise).
+const EDITING_MS = 5000;
+const FIRST_MARGIN = 1.25;
 const ROUNDS = quick ? 1 : 3;
 const WARM_COMPILES = quick ? 1 : 5;
 
+const onPath = (name) => (process.env.PATH || '').split(path.delimiter)
+  .map((dir) => path.join(dir, name)).find((file) => fs.existsSync(file));
+const browsers = {
+  chromium: process.env.COURSE_CHROMIUM ?? onPath('chromium'),
+  firefox: process.env.COURSE_FIREFOX ?? onPath('firefox-esr') ?? onPath('firefox'),
+  webkitDriver: process.env.COURSE_WEBKIT_DRIVER ?? onPath('WebKitWebDriver'),
+  webkitBrowser: process.env.COURSE_WEBKIT_BROWSER
+    ?? ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/libexec/webkit2gtk-4.1/MiniBrowser']
+      .find((file) => fs.existsSync(file)),
+  modules,
+};
+const installed = {chromium: browsers.chromium, firefox: browsers.firefox,
+  webkit: browsers.webkitDriver && browsers.webkitBrowser};
+const engines = (given('engine') ? [given('engine')] : Object.keys(installed))
+  .filter((engine) => installed[engine] || !console.log(`(${engine}: not installed, skipped)`));
 
 const require = createRequire(path.join(modules, 'noop.js'));
-const puppeteer = require('puppeteer-core');
-const index = pathToFileURL(path.join(site, 'index.html')).href;
+const esbuild = require('esbuild');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const LESSON = 'functions/inputguard/C04c.cpp';
@@ -50,23 +77,20 @@ if (!source.includes(PROMPT)) {
 // A different edit each time, as a student's: the prompt's text.
 const edited = (n) => source.replace(PROMPT, ` Zadej cele cislo c. ${n} (0=konec) n = `);
 
-// Peak resident memory (VmHWM) of this browser's renderers, in MB: the
-// page and its workers live in one of them.
-function parentOf(pid) {
-  return Number(/^PPid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
-}
-function descendsFrom(pid, ancestor) {
-  for (let p = pid; p > 1; p = parentOf(p))
-    if (p === ancestor)
-      return true;
-  return false;
-}
+// Peak resident memory (VmHWM) of Chromium's renderers under pid, in MB:
+// the page and its workers live in one of them.
 function rendererPeakMb(browserPid) {
+  const parentOf = (pid) => Number(/^PPid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+  const descendsFrom = (pid) => {
+    for (let p = pid; p > 1; p = parentOf(p))
+      if (p === browserPid)
+        return true;
+    return false;
+  };
   let peak = 0;
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).map(Number)) {
     try {
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')
-          || !descendsFrom(pid, browserPid))
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer') || !descendsFrom(pid))
         continue;
       const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
       peak = Math.max(peak, Number(/^VmHWM:\s+(\d+)/m.exec(status)[1]) / 1024);
@@ -77,87 +101,65 @@ function rendererPeakMb(browserPid) {
   return peak;
 }
 
-async function round() {
-  const browser = await launchChromium(puppeteer, 'bench/compiler.mjs', {protocolTimeout: 120000});
+async function round(engine, url) {
+  const driver = await launch(engine, browsers);
   try {
-    const page = await browser.newPage();
-    // Every file the page loads until the lesson's first prompt.
-    const loaded = new Set();
-    page.on('request', (request) => {
-      if (request.url().startsWith('file:'))
-        loaded.add(fileURLToPath(request.url().split('#')[0]));
+    await driver.goto(url);
+    const ready = await driver.eval(async () => {
+      const started = performance.now();
+      const times = await window.zkouska.compiler.prepare();
+      return {ms: performance.now() - started, ...times, bytes: window.zkouska.compiler.downloadBytes()};
     });
-    await page.goto(`${index}#inputguard`);
-    await page.waitForFunction((prompt) => {
-      const log = document.querySelector('[role="log"]');
-      return log && log.textContent.includes(prompt);
-    }, {timeout: 20000}, PROMPT);
-    const pageFiles = [...loaded];
-    const pageGzip = pageFiles.reduce((sum, file) =>
-      sum + zlib.gzipSync(fs.readFileSync(file), {level: 9}).length, 0);
-    const compilerBefore = pageFiles.some((file) => file.includes(`${path.sep}compiler${path.sep}`));
-
-    // The compiler: from adding its script to the page until it is ready.
-    const readyMs = await page.evaluate(async (url) => {
-      const started = performance.now();
-      await new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = url;
-        script.onload = resolve;
-        script.onerror = reject;
-        document.head.appendChild(script);
-      });
-      await window.KURZ_PREKLADAC.load(() => {});
-      return performance.now() - started;
-    }, pathToFileURL(path.join(site, 'compiler', 'prekladac.js')).href);
-    const downloadBytes = await page.evaluate(() => window.KURZ_PREKLADAC.downloadBytes);
-
-    const compile = (text) => page.evaluate(async (lesson, text) => {
-      const started = performance.now();
-      const result = await window.KURZ_PREKLADAC.compile([{path: lesson, text}]);
-      return {ok: result.ok && result.wasm !== null, messages: result.messages,
-        ms: performance.now() - started};
-    }, LESSON, text);
+    await new Promise((resolve) => setTimeout(resolve, EDITING_MS));
+    const compile = (text) => driver.eval((files) => window.zkouska.compile(files), [{path: LESSON, text}]);
     const results = [await compile(edited(0))];
     for (let i = 1; i <= WARM_COMPILES; i++)
       results.push(await compile(edited(i)));
     const failed = results.find((r) => !r.ok);
     if (failed)
-      throw new Error(`inputguard did not compile: ${failed.messages}`);
-    const memoryMb = rendererPeakMb(browser.process().pid);
-    return {pageGzip, pageFiles: pageFiles.length, compilerBefore, readyMs, downloadBytes,
-      firstMs: results[0].ms, warmMs: median(results.slice(1).map((r) => r.ms)), memoryMb};
+      throw new Error(`${engine}: inputguard did not compile: ${failed.messages}`);
+    return {...ready, firstMs: results[0].ms, warmMs: median(results.slice(1).map((r) => r.ms)),
+      memoryMb: engine === 'chromium' ? rendererPeakMb(driver.processId()) : null};
   } finally {
-    await browser.close();
+    await driver.close();
   }
 }
 
-const rounds = [];
-for (let i = 0; i < ROUNDS; i++)
-  rounds.push(await round());
-
-const kb = (n) => `${Math.round(n / 1000).toLocaleString('en')} kB`;
-const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
-const pageGzip = Math.max(...rounds.map((r) => r.pageGzip));
-const ready = median(rounds.map((r) => r.readyMs));
-const first = median(rounds.map((r) => r.firstMs));
-const warm = median(rounds.map((r) => r.warmMs));
-const memory = Math.max(...rounds.map((r) => r.memoryMb));
-const rows = [
-  [`what index.html#inputguard loads until its first prompt, gzipped (${rounds[0].pageFiles} files;`
-    + ` the compiler ${rounds.some((r) => r.compilerBefore) ? 'among them' : 'not among them'})`,
-  kb(pageGzip), `<= ${kb(TARGET_PAGE_GZIP)}`,
-  pageGzip <= TARGET_PAGE_GZIP && !rounds.some((r) => r.compilerBefore)],
-  [`the compiler ready, from adding its script (downloads ${(rounds[0].downloadBytes / 1e6).toFixed(1)} MB)`,
-    s(ready), `<= ${s(TARGET_READY_MS)}`, ready <= TARGET_READY_MS],
-  ['`inputguard` edited and compiled, the first compile', s(first), `<= ${s(TARGET_FIRST_MS)}`,
-    first <= TARGET_FIRST_MS],
-  [`\`inputguard\` edited and compiled, warm (median of ${WARM_COMPILES})`, s(warm),
-    `<= ${s(TARGET_WARM_MS)}`, warm <= TARGET_WARM_MS],
-  ['peak memory of the renderer with the compiler loaded, after the compiles',
-    `${Math.round(memory)} MB`, `<= ${TARGET_MEMORY_MB} MB`, memory <= TARGET_MEMORY_MB],
-];
-console.log(`| Measurement (median of ${ROUNDS} fresh browsers; size and memory: the largest) | Page | Target | Met |`);
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'course-bench-compiler-'));
+const rows = [];
+try {
+  const url = await testPage(esbuild, site, scratch);
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'compiler', 'manifest.json'), 'utf8'));
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+  rows.push(['what the compiler downloads where the browser can suspend WebAssembly (JSPI)',
+    mb(manifest.jspi), `<= ${mb(TARGET_DOWNLOAD)}`, manifest.jspi <= TARGET_DOWNLOAD]);
+  rows.push(['what it downloads where it cannot (binaryen too, for the asyncify pass)',
+    mb(manifest.asyncify), `<= ${mb(TARGET_DOWNLOAD)}`, manifest.asyncify <= TARGET_DOWNLOAD]);
+  const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  for (const engine of engines) {
+    const rounds = [];
+    for (let i = 0; i < ROUNDS; i++)
+      rounds.push(await round(engine, url));
+    const m = (key) => median(rounds.map((r) => r[key]));
+    const bytes = rounds[0].bytes;
+    rows.push([`${engine}: downloads`, mb(bytes), `<= ${mb(TARGET_DOWNLOAD)}`, bytes <= TARGET_DOWNLOAD]);
+    rows.push([`${engine}: the compiler ready, from prepare() (its worker decoding the files`
+      + ` ${s(m('decodeMs'))}, making clang's modules ${s(m('clangMs'))})`,
+    s(m('ms')), `<= ${s(TARGET_READY_MS)}`, m('ms') <= TARGET_READY_MS]);
+    rows.push([`${engine}: \`inputguard\` edited and compiled, warm (median of ${WARM_COMPILES})`,
+      s(m('warmMs')), `<= ${s(TARGET_WARM_MS)}`, m('warmMs') <= TARGET_WARM_MS]);
+    rows.push([`${engine}: the first compile, ${s(EDITING_MS)} after the compiler was ready`,
+      s(m('firstMs')), `<= ${FIRST_MARGIN} × warm`, m('firstMs') <= FIRST_MARGIN * m('warmMs')]);
+    if (engine === 'chromium') {
+      const memory = Math.max(...rounds.map((r) => r.memoryMb));
+      rows.push(['chromium: peak memory of the renderer with the compiler loaded, after the compiles',
+        `${Math.round(memory)} MB`, `<= ${TARGET_MEMORY_MB} MB`, memory <= TARGET_MEMORY_MB]);
+    }
+  }
+} finally {
+  fs.rmSync(scratch, {recursive: true, force: true});
+}
+console.log(`| Measurement (median of ${ROUNDS} fresh browsers; memory: the largest) | Page | Target | Met |`);
 console.log('|---|---:|---|---|');
 for (const [what, value, target, met] of rows)
   console.log(`| ${what} | ${value} | ${target} | ${met ? 'yes' : 'no'} |`);

@@ -1,51 +1,53 @@
-// The page's compiler in headless Chromium, from file://, through its own
-// interface (window.KURZ_PREKLADAC) without the page's editor: load it,
-// compile an edited inputguard, run two dialogues, and see a syntax error, a
-// link error and a run that overflows its stack reported. Once with JSPI,
-// once with the asyncify pass forced (?asyncify).
+// The page's compiler in one engine, from file://, through its own
+// interface (web/compiler/client.mjs) without the page's editor, on a test
+// page beside a copy of the site's compiler/ folder:
+//   load: prepare() once, a second caller hearing the progress, which ends
+//     at downloadBytes(), at most 20 MB;
+//   inputguard: an edited inputguard compiles cleanly and, run as the page
+//     runs it (web/runtime/run.mjs), answers two dialogues as the native
+//     program, waiting before each line it reads;
+//   refused: a syntax error and a link error, named by the lesson's file;
+//   headers: every header of the C++ and C standard libraries compiles;
+//   wrap: -fwrapv is in effect (a loop that wraps past INT_MAX stops);
+//   asyncify: ?asyncify=1 and ?asyncify force the asyncify pass (the
+//     program then has asyncify's exports, and binaryen is downloaded);
+//   retry: a compiler whose part was missing loads once the part is back;
+//   http: the same folder over http (from a server on 127.0.0.1 here)
+//     loads and compiles too.
 //
-//   node browser.mjs --site DIR --modules DIR --browser FILE --source DIR --native DIR
+//   node browser.mjs --engine chromium|firefox|webkit --site DIR --modules DIR
+//     --source DIR --native DIR [--chromium FILE] [--firefox FILE]
+//     [--webkit-driver FILE] [--webkit-browser FILE] [--case NAME]
+// The browsers default to COURSE_CHROMIUM, COURSE_FIREFOX,
+// COURSE_WEBKIT_DRIVER and COURSE_WEBKIT_BROWSER.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {check, checks, shown} from '../web/drivers.mjs';
+import {check, checks, launch, shown} from '../web/drivers.mjs';
+import {serve, testPage} from './page.mjs';
 
 const opt = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
   opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-
+const engine = opt.engine ?? 'chromium';
+const MAX_DOWNLOAD = 20 * 1000 * 1000;
 
 const LESSON = 'functions/inputguard/C04c.cpp';
 const PROMPT = ' Zadejte cele cislo (0=konec) n = ';
 const EDITED = ' Cele cislo, prosim (0=konec): ';
-// Dialogues typed line by line, each after the program has asked; when the
-// lines are out, the input ends.
 const DIALOGUES = [
   {name: 'a whole dialogue', lines: ['abc', '12', '0', '1.5', '0']},
   {name: 'the input ended after a number', lines: ['7']},
 ];
 const original = fs.readFileSync(path.join(opt.source, LESSON), 'utf8');
-
-// What the native program writes for the lines, with the edited prompt.
-function nativeRun(lines) {
-  const program = path.join(opt.native, 'bin', 'inputguard');
-  const run = spawnSync(program, {input: lines.map((l) => l + '\n').join(''), encoding: 'latin1'});
-  if (!check(run.status !== null, `the native ${program} (build it: cmake --workflow --preset default)`))
-    return null;
-  return {output: run.stdout.replaceAll(PROMPT, EDITED), status: run.status};
-}
-
-// Lessons that the compiler must refuse, or run into a failure.
 const lineOf = (text, part) => text.slice(0, text.indexOf(part)).split('\n').length;
-const promptLine = lineOf(original, PROMPT);
-const broken = [
+const REFUSED = [
   {
     name: 'missing semicolon',
     text: original.replace(`printf("${PROMPT}");`, `printf("${PROMPT}")`),
-    messages: new RegExp(`^${LESSON}:${promptLine}:\\d+: error: expected ';'`, 'm'),
+    messages: new RegExp(`^${LESSON}:${lineOf(original, PROMPT)}:\\d+: error: expected ';'`, 'm'),
   },
   {
     name: 'undefined function',
@@ -54,202 +56,210 @@ const broken = [
     messages: new RegExp(`^wasm-ld: error: ${LESSON}: undefined symbol: chybi\\(\\)$`, 'm'),
   },
 ];
-// Programs that misbehave: each must end its run with a Czech failure.
-const program = (body) => `#include <cstdio>\n#include <cstdlib>\n\n${body}`;
-const misbehaving = [
-  {
-    name: 'endless recursion',
-    text: program(`int hloubka(int n)
-{
-    volatile char blok[256];
-    blok[0] = static_cast<char>(n);
-    return hloubka(n + 1) + blok[0];
-}
+// The course's lessons are built with -fwrapv: a signed overflow wraps, as
+// natively, so this loop ends after three steps (without it, clang may
+// take i > 0 as always true).
+const WRAP = `#include <cstdio>
 
 int main()
 {
-    std::printf("%i\\n", hloubka(1));
+    volatile int start = 2147483645;
+    int n = start;
+    int steps = 0;
+    for (int i = n; i > 0; i++)
+        steps++;
+    std::printf("steps %i\\n", steps);
     return 0;
 }
-`),
-    failure: /zásobník/,
-  },
-  {
-    name: 'memory exhausted',
-    text: program(`int main()
-{
-    for (;;)
-        new char[1 << 20]{1};
-}
-`),
-    failure: /došla paměť/,
-  },
-  {
-    name: 'division by zero',
-    text: program(`int main()
-{
-    volatile int sto = 100, nula = 0;
-    std::printf("%i\\n", sto / nula);
-    return 0;
-}
-`),
-    failure: /dělilo nulou/,
-  },
-];
-// Writes without end: the output must come in batches, the page stays free.
-const ENDLESS = program(`int main()
-{
-    for (long i = 0;; ++i)
-        std::printf("radek %li\\n", i);
-}
-`);
+`;
+// The headers of the C++ standard library (C++20 and what libc++ gives of
+// C++23) and the C library's, but for setjmp and signal, which wasi-libc
+// refuses without flags that the course does not give.
+const CXX_HEADERS = `algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv
+  cfloat charconv chrono cinttypes climits clocale cmath codecvt compare complex concepts
+  condition_variable coroutine cstdarg cstddef cstdint cstdio cstdlib cstring
+  ctime cuchar cwchar cwctype deque exception expected filesystem flat_map flat_set format
+  forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream
+  iterator latch limits list locale map mdspan memory memory_resource mutex new numbers numeric
+  optional ostream print queue random ranges ratio regex scoped_allocator semaphore set
+  shared_mutex source_location span sstream stack stdexcept stop_token streambuf
+  string string_view strstream syncstream system_error thread tuple type_traits typeindex
+  typeinfo unordered_map unordered_set utility valarray variant vector version
+  assert.h ctype.h errno.h fenv.h float.h inttypes.h limits.h locale.h math.h 
+  stdarg.h stdbool.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wctype.h
+  iso646.h stdalign.h stdatomic.h unistd.h sys/types.h`.split(/\s+/).filter(Boolean);
 
 const require = createRequire(path.resolve(opt.modules, 'noop.js'));
-const puppeteer = require('puppeteer-core');
+const esbuild = require('esbuild');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'course-compiler-'));
 
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'course-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0)
-    args.push('--no-sandbox');  // Chromium refuses its sandbox to root
-  const browser = await puppeteer.launch({executablePath: opt.browser, headless: true,
-    pipe: true, args, protocolTimeout: 120000});
-  return {browser, profile};
+// The last program compiled, run in the page with the lines as its input.
+const runLast = (driver, lines) => driver.eval((given) => window.zkouska.run(given), lines);
+
+function nativeRun(lines) {
+  const program = path.join(opt.native, 'bin', 'inputguard');
+  const run = spawnSync(program, {input: lines.map((l) => `${l}\n`).join(''), encoding: 'latin1'});
+  if (!check(run.status !== null, `the native ${program} (build it: cmake --workflow --preset default)`))
+    return null;
+  return {output: run.stdout.replaceAll(PROMPT, EDITED), status: run.status};
 }
 
-// In the page: compiles the files and runs the program, sending each line
-// when the program waits for it, as the page's terminal does.
-function inPage() {
-  window.zkouska = {
-    compile: async (files) => {
-      const started = performance.now();
-      const result = await window.KURZ_PREKLADAC.compile(files);
-      window.zkouska.last = result.wasm;
-      return {ok: result.ok, messages: result.messages,
-        bytes: result.wasm === null ? null : result.wasm.byteLength, ms: performance.now() - started};
-    },
-    run: (wasm, lines) => new Promise((resolve) => {
-      const {worker, url} = window.KURZ_PREKLADAC.startRun(wasm);
-      let output = '', waits = 0;
-      const left = lines.slice();
-      const done = (end) => { worker.terminate(); URL.revokeObjectURL(url); resolve({output, waits, ...end}); };
-      worker.onmessage = ({data}) => {
-        if (typeof data.output === 'string')
-          output += data.output;
-        if (data.waiting) {
-          waits++;
-          if (left.length > 0)
-            worker.postMessage({line: left.shift() + '\n'});
-          else
-            worker.postMessage({end: true});
-        }
-        if (typeof data.status === 'number')
-          done({status: data.status});
-        if (typeof data.failure === 'string')
-          done({failure: data.failure});
-      };
-      setTimeout(() => done({timedOut: true}), 20000);
-    }),
-  };
-}
+const exportsOf = (base64) => WebAssembly.Module.exports(
+  new WebAssembly.Module(Buffer.from(base64, 'base64'))).map((e) => e.name);
 
-async function testMode(browser, mode) {
-  const page = await browser.newPage();
-  page.on('pageerror', (error) => check(false, `${mode}: error in the page: ${error.message}`));
-  const address = pathToFileURL(path.join(opt.site, 'index.html')).href + (mode === 'asyncify' ? '?asyncify' : '');
-  await page.goto(address);
-  await page.addScriptTag({url: pathToFileURL(path.join(opt.site, 'compiler', 'prekladac.js')).href});
-  await page.evaluate(inPage);
+const drivers = {modules: opt.modules,
+  chromium: opt.chromium ?? process.env.COURSE_CHROMIUM,
+  firefox: opt.firefox ?? process.env.COURSE_FIREFOX,
+  webkitDriver: opt['webkit-driver'] ?? process.env.COURSE_WEBKIT_DRIVER,
+  webkitBrowser: opt['webkit-browser'] ?? process.env.COURSE_WEBKIT_BROWSER};
+const compileIn = (driver, text, path_ = LESSON) =>
+  driver.eval((files) => window.zkouska.compile(files), [{path: path_, text}]);
+const figures = [];
 
-  const loaded = await page.evaluate(async () => {
+// Loads the compiler at the address (a second caller joining the first);
+// returns what the page says of it.
+async function load(driver, url, what) {
+  await driver.goto(url);
+  const loaded = await driver.eval(async () => {
+    const {compiler} = window.zkouska;
     const steps = [];
     const started = performance.now();
-    // A load already under way, as when the first compile starts it: a later
-    // caller hears the progress as well.
-    window.KURZ_PREKLADAC.load();
-    await window.KURZ_PREKLADAC.load((got, total) => steps.push([got, total]));
-    return {steps, ms: performance.now() - started, bytes: window.KURZ_PREKLADAC.downloadBytes,
-      jspi: typeof WebAssembly.Suspending === 'function'};
+    compiler.prepare().catch(() => {});
+    let times;
+    try {
+      times = await compiler.prepare((got, total) => steps.push([got, total]));
+    } catch (error) {
+      return {error: error.message};
+    }
+    return {steps, times, ms: performance.now() - started, bytes: compiler.downloadBytes(),
+      asyncify: compiler.needsAsyncify(), suspending: typeof WebAssembly.Suspending === 'function'};
   });
+  if (!check(!loaded.error, `${what}: the compiler loads`, loaded.error))
+    return null;
   const last = loaded.steps.at(-1);
   check(last && last[0] === loaded.bytes && last[1] === loaded.bytes,
-    `${mode}: the progress ends at downloadBytes (${loaded.bytes})`, shown(loaded.steps));
+    `${what}: the progress ends at downloadBytes() (${loaded.bytes})`, shown(loaded.steps));
   check(loaded.steps.every((s, i) => i === 0 || s[0] >= loaded.steps[i - 1][0]),
-    `${mode}: the progress only grows`, shown(loaded.steps));
-  if (mode === 'jspi')
-    check(loaded.jspi, 'this Chromium has WebAssembly.Suspending');
+    `${what}: the progress only grows`, shown(loaded.steps));
+  check(loaded.bytes <= MAX_DOWNLOAD, `${what}: the compiler downloads at most 20 MB`,
+    `${loaded.bytes} bytes`);
+  figures.push(`${what}: ${(loaded.bytes / 1e6).toFixed(2)} MB loaded in ${Math.round(loaded.ms)} ms`
+    + ` (decoded in ${Math.round(loaded.times.decodeMs)} ms, clang made in ${Math.round(loaded.times.clangMs)} ms)`);
+  return loaded;
+}
 
-  const compile = (text) => page.evaluate((files) => window.zkouska.compile(files),
-    [{path: LESSON, text}, {path: 'input/vstup.h', text: 'ignored: the library is compiled already'}]);
-  const times = [];
-  const edited = await compile(original.replace(PROMPT, EDITED));
-  times.push(Math.round(edited.ms));
-  if (check(edited.ok && edited.messages === '', `${mode}: the edited inputguard compiles cleanly`,
-    edited.messages)) {
+const cases = {
+  async inputguard(driver) {
+    const edited = await compileIn(driver, original.replace(PROMPT, EDITED));
+    if (!check(edited.ok && edited.messages === '', 'the edited inputguard compiles cleanly', edited.messages))
+      return;
     for (const d of DIALOGUES) {
       const expected = nativeRun(d.lines);
-      const run = await page.evaluate((lines) => window.zkouska.run(window.zkouska.last, lines), d.lines);
+      const run = await runLast(driver, d.lines);
       check(expected !== null && run.output === expected.output && run.status === expected.status,
-        `${mode}: the edited inputguard, ${d.name}`,
-        `expected ${shown(expected)}\n     got ${shown(run)}`);
+        `the edited inputguard, ${d.name}`, `expected ${shown(expected)}\n     got ${shown(run)}`);
       check(run.waits === d.lines.length + (expected?.status === 0 ? 0 : 1),
-        `${mode}: ${d.name}: the program waits before each line it reads`, `it waited ${run.waits} times`);
+        `${d.name}: the program waits before each line it reads`, `it waited ${run.waits} times`);
+    }
+    const warm = await compileIn(driver, original.replace(PROMPT, `${EDITED} `));
+    figures.push(`inputguard compiled in ${Math.round(edited.ms)} ms, then ${Math.round(warm.ms)} ms`);
+  },
+  async refused(driver) {
+    for (const c of REFUSED) {
+      const result = await compileIn(driver, c.text);
+      check(!result.ok && result.wasm === null && c.messages.test(result.messages),
+        `${c.name}: refused with the message ${c.messages}`, shown(result.messages));
+      check(!/\/tmp\//.test(result.messages), `${c.name}: no temporary file named`, shown(result.messages));
+    }
+  },
+  async headers(driver) {
+    const text = `${CXX_HEADERS.map((h) => `#include <${h}>`).join('\n')}\n\nint main()\n{\n    return 0;\n}\n`;
+    const result = await compileIn(driver, text);
+    check(result.ok && result.messages === '', 'every standard header compiles', result.messages.slice(0, 2000));
+  },
+  async wrap(driver) {
+    const result = await compileIn(driver, WRAP);
+    if (check(result.ok, 'the wrapping loop compiles', result.messages)) {
+      const run = await runLast(driver, []);
+      check(run.output === 'steps 3\n' && run.status === 0, 'a signed overflow wraps (-fwrapv)', shown(run));
+    }
+  },
+};
+
+async function main(driver) {
+  const url = await testPage(esbuild, opt.site, path.join(scratch, 'site'));
+  const only = opt.case;
+  const plain = await load(driver, url, `${engine}${engine === 'chromium' ? ' (JSPI)' : ''}`);
+  if (!plain)
+    return;
+  if (engine === 'chromium')
+    check(plain.suspending && !plain.asyncify, 'Chromium suspends WebAssembly: no asyncify pass');
+  for (const [name, run] of Object.entries(cases))
+    if (!only || only === name)
+      await run(driver);
+  if (!plain.asyncify) {
+    const plainWasm = await compileIn(driver, WRAP);
+    check(plainWasm.ok && !exportsOf(plainWasm.wasm).includes('asyncify_start_unwind'),
+      'without ?asyncify the program has no asyncify pass');
+  }
+
+  if (!only || only === 'asyncify') {
+    for (const query of ['?asyncify=1', '?asyncify']) {
+      const forced = await load(driver, url + query, `${engine} ${query}`);
+      if (!forced)
+        continue;
+      check(forced.asyncify, `${query} forces the asyncify pass`);
+      const manifest = JSON.parse(fs.readFileSync(path.join(opt.site, 'compiler', 'manifest.json'), 'utf8'));
+      check(forced.bytes === manifest.asyncify, `${query}: binaryen is downloaded too`,
+        `${forced.bytes} bytes, not ${manifest.asyncify}`);
+      const result = await compileIn(driver, WRAP);
+      check(result.ok && exportsOf(result.wasm).includes('asyncify_start_unwind'),
+        `${query}: the program is made by the asyncify pass`, result.messages);
+      if (result.ok) {
+        const run = await runLast(driver, []);
+        check(run.output === 'steps 3\n' && run.status === 0, `${query}: the program runs`, shown(run));
+      }
     }
   }
-  for (const c of broken) {
-    const result = await compile(c.text);
-    check(!result.ok && result.bytes === null && c.messages.test(result.messages),
-      `${mode}: ${c.name}: refused with the message ${c.messages}`, shown(result.messages));
-    check(!/\/tmp\//.test(result.messages), `${mode}: ${c.name}: no temporary file named`,
-      shown(result.messages));
+
+  if (!only || only === 'retry') {
+    const folder = path.join(scratch, 'retry');
+    const retryUrl = await testPage(esbuild, opt.site, folder);
+    const part = path.join(folder, 'compiler', 'part-03.js');
+    fs.renameSync(part, `${part}.away`);
+    await driver.goto(retryUrl);
+    const failed = await driver.eval(() => window.zkouska.compiler.prepare()
+      .then(() => 'loaded', (error) => `failed: ${error.message}`));
+    check(failed.startsWith('failed'), 'a compiler with a part missing does not load', failed);
+    fs.renameSync(`${part}.away`, part);
+    const again = await driver.eval(() => window.zkouska.compiler.prepare()
+      .then(() => 'loaded', (error) => `failed: ${error.message}`));
+    check(again === 'loaded', 'once the part is back, the next prepare() loads the compiler', again);
+    const result = await compileIn(driver, WRAP);
+    check(result.ok, 'and it compiles', result.messages);
   }
-  for (const c of misbehaving) {
-    const run = await page.evaluate(async (lesson, text) => {
-      const result = await window.zkouska.compile([{path: lesson, text}]);
-      return result.ok ? window.zkouska.run(window.zkouska.last, []) : {messages: result.messages};
-    }, LESSON, c.text);
-    check(typeof run.failure === 'string' && c.failure.test(run.failure),
-      `${mode}: ${c.name} ends the run with a failure that says so`, shown(run));
-  }
-  const flood = await page.evaluate(async (lesson, text) => {
-    await window.zkouska.compile([{path: lesson, text}]);
-    const {worker, url} = window.KURZ_PREKLADAC.startRun(window.zkouska.last);
-    let messages = 0, chars = 0, last = '';
-    worker.onmessage = ({data}) => {
-      if (typeof data.output === 'string') {
-        messages++;
-        chars += data.output.length;
-        last = data.output;
+  if (!only || only === 'http') {
+    const server = await serve(path.join(scratch, 'site'));
+    try {
+      if (await load(driver, `http://127.0.0.1:${server.address().port}/index.html`, `${engine} over http`)) {
+        const result = await compileIn(driver, WRAP);
+        check(result.ok, 'over http: it compiles', result.messages);
       }
-    };
-    // The page's own timers keep running while the program writes.
-    let ticks = 0;
-    const timer = setInterval(() => ticks++, 50);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    clearInterval(timer);
-    worker.terminate();
-    URL.revokeObjectURL(url);
-    return {messages, chars, ticks, lastLine: last.slice(-20)};
-  }, LESSON, ENDLESS);
-  check(flood.chars > 100000 && flood.messages <= 1500 / 40 + 10 && flood.ticks >= 15,
-    `${mode}: endless output comes in batches of about 40 ms and the page keeps its pace`,
-    shown(flood));
-  const warm = await compile(original.replace(PROMPT, EDITED + ' '));
-  times.push(Math.round(warm.ms));
-  console.log(`${mode}: loaded ${(loaded.bytes / 1e6).toFixed(1)} MB in ${Math.round(loaded.ms)} ms;`
-    + ` inputguard compiled in ${times.join(' ms, then ')} ms`);
-  await page.close();
+    } finally {
+      server.close();
+    }
+  }
+  check(driver.errors.length === 0, 'no error in the page', shown(driver.errors));
 }
 
-const {browser, profile} = await launch();
+const driver = await launch(engine, drivers);
 try {
-  for (const mode of ['jspi', 'asyncify'])
-    await testMode(browser, mode);
+  await main(driver);
 } finally {
-  await browser.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  await driver.close();
+  fs.rmSync(scratch, {recursive: true, force: true});
 }
+for (const line of figures)
+  console.log(line);
 console.log(checks.failures ? `${checks.failures} failed` : 'passed');
 process.exit(checks.failures ? 1 : 0);

@@ -10,13 +10,16 @@
 // The expected dialogues are the rows of the C++ dialogue tables: the case
 // "export" writes them into the --dialogues file (each table's test, run
 // with COURSE_DIALOGUE_EXPORT, appends its rows instead of running them;
-// COURSE_PLATFORM=wasm leaves out what the page's C library cannot check).
+// COURSE_PLATFORM=musl leaves out what the page's C library, a musl, cannot
+// check).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
+import zlib from 'node:zlib';
+import {dataScript} from '../../web/paths.mjs';
+import {instrument} from '../../web/runtime/instrument.mjs';
 import {check, checks, launch, shown, waitFor, workerSeconds} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
@@ -39,7 +42,7 @@ function exportDialogues() {
   fs.rmSync(opt.dialogues, {force: true});
   const run = spawnSync('ctest', ['--test-dir', opt.native, '-L', 'programs',
     '-R', '/Dialogue\\.Run/', '-j4', '-Q', '--no-tests=error'], {
-    env: {...process.env, COURSE_DIALOGUE_EXPORT: opt.dialogues, COURSE_PLATFORM: 'wasm'},
+    env: {...process.env, COURSE_DIALOGUE_EXPORT: opt.dialogues, COURSE_PLATFORM: 'musl'},
     stdio: 'inherit',
   });
   check(run.status === 0, `exporting the dialogue tables of ${opt.native} (build it first:`
@@ -107,21 +110,115 @@ async function onSiteCopy(fn) {
   }
 }
 
-// A program's script whose program writes `text` and then runs the body
-// of a WebAssembly function given as bytes, without parameters or result.
-function fixture(name, text, body) {
-  const wasm = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0,
-    10, body.length + 3, 1, body.length + 1, 0, ...body];
-  return 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
-    + `window.KURZ_PROGRAMY.${name} = function () { return function (Module) {\n`
-    + `  var f = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([${wasm}]))).exports.f;\n`
-    + '  return Promise.resolve({ccall: function () {\n'
-    + `    Module.writeOutput(1, new TextEncoder().encode(${JSON.stringify(text)}));\n`
-    + '    return Promise.resolve().then(f); }, _exit: function () {}});\n'
-    + '}; };\n';
+// A program's data script (../../web/paths.mjs) as the site's build writes
+// one: base64 of the gzip-compressed WebAssembly.
+const programScript = (wasm) => dataScript(JSON.stringify(zlib.gzipSync(wasm).toString('base64')));
+
+// A small WASI program written out in WebAssembly's bytes: _start writes
+// each of `texts` with one fd_write to standard output, then runs `tail`
+// (the bytes of further instructions). It never reads, so it needs no
+// asyncify pass; it exports the pass's names (as no-ops) so that the
+// runtime starts it as it starts every lesson, also where WebAssembly
+// cannot be suspended. instrument() makes it stoppable as the toolchain
+// makes every program.
+function wasiProgram(texts, tail = []) {
+  const leb = (n) => {
+    const out = [];
+    do {
+      let b = n & 0x7f;
+      n >>>= 7;
+      if (n !== 0)
+        b |= 0x80;
+      out.push(b);
+    } while (n !== 0);
+    return out;
+  };
+  const sleb = (n) => {
+    const out = [];
+    for (;;) {
+      const b = n & 0x7f;
+      n >>= 7;
+      if ((n === 0 && !(b & 0x40)) || (n === -1 && (b & 0x40)))
+        return [...out, b];
+      out.push(b | 0x80);
+    }
+  };
+  const name = (text) => [...leb(Buffer.byteLength(text)), ...Buffer.from(text)];
+  const vec = (items) => [...leb(items.length), ...items.flat()];
+  const section = (id, bytes) => [id, ...leb(bytes.length), ...bytes];
+  const i32 = (n) => [0x41, ...sleb(n)];
+  const I32 = 0x7f;
+  const encoded = texts.map((t) => Buffer.from(t));
+  const written = 8 * texts.length;  // nwritten, after the io vectors
+  const data = [];
+  let at = 1024;
+  const iovs = Buffer.alloc(written);
+  encoded.forEach((bytes, k) => {
+    iovs.writeUInt32LE(at, 8 * k);
+    iovs.writeUInt32LE(bytes.length, 8 * k + 4);
+    data.push([0, ...i32(at), 0x0b, ...leb(bytes.length), ...bytes]);
+    at += bytes.length;
+  });
+  data.push([0, ...i32(0), 0x0b, ...leb(iovs.length), ...iovs]);
+  const start = [0, ...encoded.flatMap((_, k) =>
+    [...i32(1), ...i32(8 * k), ...i32(1), ...i32(written), 0x10, 0, 0x1a]), ...tail, 0x0b];
+  const noop = [0, 0x0b];
+  const exports = [[...name('memory'), 2, 0], [...name('_start'), 0, 1],
+    ...['asyncify_start_unwind', 'asyncify_stop_unwind', 'asyncify_start_rewind',
+      'asyncify_stop_rewind'].map((n) => [...name(n), 0, 2])];
+  const module = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
+    ...section(1, vec([[0x60, 4, I32, I32, I32, I32, 1, I32], [0x60, 0, 0]])),
+    ...section(2, vec([[...name('wasi_snapshot_preview1'), ...name('fd_write'), 0, 0]])),
+    ...section(3, vec([[1], [1]])),
+    ...section(5, vec([[0, Math.ceil(at / 65536) + 1]])),
+    ...section(6, vec([[I32, 1, ...i32(1024), 0x0b]])),  // the stack pointer
+    ...section(7, vec(exports)),
+    ...section(10, vec([[...leb(start.length), ...start], [...leb(noop.length), ...noop]])),
+    ...section(11, vec(data))];
+  return instrument(new Uint8Array(module));
 }
-const TRAP = [0, 11];               // unreachable
-const SPIN = [3, 64, 12, 0, 11, 11];  // loop br 0 end
+const TRAP = [0x00];                // unreachable
+const SPIN = [0x03, 0x40, 0x0c, 0, 0x0b];  // loop br 0 end
+
+// Watches the page's run workers from now on (until the page is left):
+// how many were made and are alive, whether each output message reached
+// the log by the frame after the next, and the errors that reached window.
+// With `broken`, each worker's script is one that throws as it starts.
+const watchWorkers = (driver, broken = false) => driver.eval((broken) => {
+  const watch = {made: 0, live: 0, late: [], pageErrors: []};
+  window.kurzWatch = watch;
+  window.addEventListener('error', (event) => watch.pageErrors.push(String(event.message)));
+  const Real = window.kurzRealWorker ??= window.Worker;
+  const log = document.getElementById('vystup');
+  window.Worker = class extends Real {
+    constructor(url, options) {
+      super(broken ? URL.createObjectURL(new Blob(['throw new Error("rozbito");'])) : url, options);
+      watch.made++;
+      watch.live++;
+      let gone = false;
+      this.kurzGone = () => {
+        if (!gone)
+          watch.live--;
+        gone = true;
+      };
+      this.addEventListener('message', (event) => {
+        const text = event.data && event.data.output;
+        if (typeof text === 'string' && text.length < 1000)
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            if (!log.textContent.includes(text))
+              watch.late.push(text);
+          }));
+        if (event.data && ('status' in event.data || 'failure' in event.data))
+          this.kurzGone();
+      });
+    }
+    terminate() {
+      this.kurzGone();
+      super.terminate();
+    }
+  };
+}, broken);
+const watched = (driver) => driver.eval(() => window.kurzWatch);
 
 const site = () => pathToFileURL(path.join(opt.site, 'index.html')).href;
 
@@ -130,7 +227,7 @@ async function open(driver, hash) {
   await driver.goto(`${site()}#${hash}`);
 }
 
-const status = (driver) => driver.eval(() => document.querySelector('[role="status"]').textContent);
+const status = (driver) => driver.eval(() => document.getElementById('stav').textContent);
 
 // The program's own output: the log without the echoed input.
 const output = (driver) => driver.eval(() => {
@@ -144,7 +241,7 @@ const echoed = (driver) => driver.eval(() =>
 // Until the program waits for input (true) or has ended (false).
 async function waitsForInput(driver, limit = 10000) {
   return await waitFor(driver, () => {
-    if (document.querySelector('[role="status"]').textContent !== ''
+    if (document.getElementById('stav').textContent !== ''
         && document.querySelector('input[aria-label="Vstup programu"]').disabled)
       return 'ended';
     return document.querySelector('[data-ceka]') ? 'waits' : null;
@@ -153,7 +250,7 @@ async function waitsForInput(driver, limit = 10000) {
 
 async function endStatus(driver, limit = 10000) {
   const text = await waitFor(driver, (ended) => {
-    const line = document.querySelector('[role="status"]').textContent;
+    const line = document.getElementById('stav').textContent;
     return line.startsWith(ended) ? line : null;
   }, [ENDED], limit);
   return parseInt(text.slice(ENDED.length), 10);
@@ -261,7 +358,7 @@ const boxes = (driver) => driver.eval((input) => {
     input: rect(document.querySelector(input)),
     inputFont: parseFloat(getComputedStyle(document.querySelector(input)).fontSize),
     buttons: ['Konec vstupu', 'Zastavit', 'Spustit znovu'].map((t) => rect(byText(t))),
-    status: rect(document.querySelector('[role="status"]')),
+    status: rect(document.getElementById('stav')),
     menu: rect(document.querySelector('nav')),
     current: rect(document.querySelector('nav a[aria-current]')),
   };
@@ -490,7 +587,7 @@ const cases = {
       await driver.click(await driver.find(button('Spustit znovu')));
       for (const line of lines) {
         await waitsForInput(driver);
-        check(await status(driver) === 'Program commondivisor běží.',
+        check(await status(driver) === 'Běží původní program commondivisor.',
           `status line while it runs again ${name}: ${shown(await status(driver))}`);
         await typeLine(driver, line);
       }
@@ -508,13 +605,22 @@ const cases = {
       await typeDialogue(driver, row);
   },
 
-  // "Zastavit" ends a program that computes for ever: its worker's threads
-  // go quiet within 5 s (Chromium ends a busy worker 2 s after terminate()).
+  // A line written before a computation without end is on the screen at
+  // once, by the frame after its message (as every output message is), and
+  // "Zastavit" ends the program: its worker's threads go quiet within 5 s
+  // (Chromium ends a busy worker 2 s after terminate()).
   async stopEndless(driver) {
     await onSiteCopy(async (script) => {
-      fs.writeFileSync(script('twovalues'), fixture('twovalues', 'Počítám', SPIN));
-      await open(driver, 'twovalues');
-      await waitFor(driver, () => document.querySelector('[role="log"]').textContent !== '');
+      fs.writeFileSync(script('twovalues'), programScript(wasiProgram(['Počítám…\n'], SPIN)));
+      await open(driver, '');
+      await watchWorkers(driver);
+      await driver.eval(() => { location.hash = '#twovalues'; });
+      const shownAt = await waitFor(driver, () =>
+        document.querySelector('[role="log"]').textContent === 'Počítám…\n', [], 5000).catch(() => false);
+      check(shownAt, `the line before the computation: ${shown(await output(driver))}`);
+      await sleep(100);
+      check((await watched(driver)).late.length === 0,
+        `output not in the log by the frame after its message: ${shown((await watched(driver)).late)}`);
       await driver.click(await driver.find(button('Zastavit')));
       check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
       const stopped = Date.now();
@@ -524,10 +630,128 @@ const cases = {
         await sleep(500);
         quiet = workerSeconds(driver.processId()) - before < 0.05;
       }
-      if (driver.limits.terminate)
-        cannot(driver, driver.limits.terminate);
-      else
-        check(quiet, 'the worker still computes 5 s after Zastavit');
+      check(quiet, 'the worker still computes 5 s after Zastavit');
+    });
+  },
+
+  // A run superseded before its program's script has loaded starts no
+  // worker: "Zastavit" in the same moment as the lesson is chosen.
+  async supersede(driver) {
+    await open(driver, '');
+    await watchWorkers(driver);
+    await driver.eval(() => {
+      window.addEventListener('hashchange', () => document.getElementById('zastavit').click(),
+        {once: true});
+      location.hash = '#diskmover';
+    });
+    await shows(driver, 'diskmover');
+    check(await status(driver) === 'Program byl zastaven.', `after Zastavit: ${shown(await status(driver))}`);
+    await sleep(2000);
+    const watch = await watched(driver);
+    check(watch.live === 0, `${watch.live} live workers 2 s after Zastavit (${watch.made} made)`);
+    await driver.click(await driver.find(button('Spustit znovu')));
+    check(await waitsForInput(driver), 'Spustit znovu after a superseded start does not run diskmover');
+  },
+
+  // The terminal's own state: disabled buttons look disabled; after "Konec
+  // vstupu" the input line takes nothing while the program computes; the
+  // log follows its end again once the student has scrolled back and then
+  // to the end.
+  async terminal(driver) {
+    const look = () => driver.eval(() => ['konec', 'zastavit', 'znovu'].map((id) => {
+      const button = document.getElementById(id);
+      const style = getComputedStyle(button);
+      return {id, disabled: button.disabled, color: style.color, cursor: style.cursor,
+        back: style.backgroundColor, border: style.borderTopColor + ' ' + style.borderTopStyle};
+    }));
+    await open(driver, 'commondivisor');
+    await waitsForInput(driver);
+    const enabled = await look();
+    await typeLine(driver, '1');
+    await waitsForInput(driver);
+    await driver.type(await driver.find(INPUT), '2147483647');
+    await driver.click(await driver.find(button('Konec vstupu')));
+    const during = await driver.eval(() => {
+      const field = document.querySelector('input[aria-label="Vstup programu"]');
+      const disabled = field.disabled;
+      field.value = '5';
+      field.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
+      return {disabled, focused: document.activeElement.id};
+    });
+    check(during.disabled, 'the input line is enabled after Konec vstupu while the program computes');
+    check(await echoed(driver) === '1\n2147483647', `the echo after Konec vstupu: ${shown(await echoed(driver))}`);
+    check(during.focused === 'zastavit', `focus after Konec vstupu: ${shown(during.focused)}`);
+    await driver.click(await driver.find(button('Zastavit')));
+    const disabled = await look();
+    for (const [i, now] of disabled.entries()) {
+      const before = enabled[i];
+      if (!now.disabled)
+        continue;
+      check(now.color !== before.color && now.cursor !== 'pointer'
+        && (now.back !== before.back || now.border !== before.border),
+      `the disabled ${now.id} looks as enabled`, `  enabled ${shown(before)}\n  disabled ${shown(now)}`);
+    }
+    check(disabled.filter((b) => b.disabled).length === 2, `disabled after the end: ${shown(disabled)}`);
+    const focused = await driver.eval(() => ({id: document.activeElement.id,
+      disabled: document.activeElement.disabled === true}));
+    check(focused.id === 'znovu' && !focused.disabled, `focus after Zastavit: ${shown(focused)}`);
+
+    // Follows the end: back up, then to the end again, then more output.
+    await driver.viewport(1024, 600);
+    await open(driver, 'tally3');
+    const logAt = () => driver.eval(() => {
+      const log = document.querySelector('[role="log"]');
+      return {top: log.scrollTop, short: log.scrollHeight - log.scrollTop - log.clientHeight,
+        overflow: log.scrollHeight - log.clientHeight};
+    });
+    for (let i = 0; i < 30 && (await logAt()).overflow < 400; i++) {
+      await waitsForInput(driver);
+      await typeLine(driver, '1');
+    }
+    await waitsForInput(driver);
+    const scrollTo = async (where) => {
+      await driver.eval((end) => {
+        const log = document.querySelector('[role="log"]');
+        log.scrollTop = end ? log.scrollHeight : 0;
+      }, where === 'end');
+      await sleep(200);  // the scroll event
+    };
+    await scrollTo('top');
+    await typeLine(driver, '1');
+    await waitsForInput(driver);
+    await sleep(100);
+    check((await logAt()).top === 0, `the log scrolled back moved with new output: ${shown(await logAt())}`);
+    await scrollTo('end');
+    await typeLine(driver, '1');
+    await waitsForInput(driver);
+    await sleep(100);
+    const end = await logAt();
+    check(end.short < 4, `the log does not follow its end after a scroll back and to the end: ${end.short} px short`);
+  },
+
+  // The log keeps its last 40,000 lines, by lines or by characters, and
+  // says exactly how many went.
+  async logBound(driver) {
+    await onSiteCopy(async (script) => {
+      const note = () => driver.eval(() => {
+        const line = document.querySelector('[data-vynechano]');
+        const log = document.querySelector('[role="log"]').textContent;
+        return {note: line ? line.textContent : null, lines: log.split('\n').length - 1};
+      });
+      const ran = async (program, what) => {
+        await open(driver, program);
+        check(await endStatus(driver, 30000) === 0, `${what}: did not end with status 0`);
+        return note();
+      };
+      const LINES = 40000;
+      fs.writeFileSync(script('twovalues'), programScript(wasiProgram(['1\n'.repeat(LINES + 1)])));
+      const one = await ran('twovalues', '40,001 lines');
+      check(one.note !== null && one.note.includes('vynechané řádky 1.') && one.lines === LINES + 1,
+        `40,001 lines: ${shown(one)}`);
+      fs.writeFileSync(script('matrixtotal'), programScript(wasiProgram(Array(5).fill('2\n'.repeat(10000)))));
+      const five = await ran('matrixtotal', 'five batches of 10,000 lines');
+      check(five.note !== null && five.note.includes('vynechané řádky 10\u00a0000.') && five.lines === LINES + 1,
+        `five batches of 10,000 short lines: ${shown(five)}`);
     });
   },
 
@@ -545,16 +769,18 @@ const cases = {
     console.log(`${driver.engine}: diskmover with 15 disks: ${took} ms`);
   },
 
-  // A program script that does not load, a worker that fails and a program
-  // that traps each end the run with a message and the input closed;
-  // "Spustit znovu" loads the script anew. On a copy of the site.
+  // A program script that does not load, a worker that fails as it starts
+  // (its error kept from the page's window) and a program that traps each
+  // end the run with a message and the input closed, a failure's sentence
+  // with one full stop; "Spustit znovu" loads the script anew. On a copy of
+  // the site.
   async failures(driver) {
     await onSiteCopy(async (script) => {
       const ends = async (what, pattern) => {
         const line = await waitFor(driver, () => {
           const field = document.querySelector('input[aria-label="Vstup programu"]');
-          const text = document.querySelector('[role="status"]').textContent;
-          return field.disabled && !/ běží\.$/.test(text) ? text : null;
+          const text = document.getElementById('stav').textContent;
+          return field.disabled && !text.startsWith('Běží ') ? text : null;
         }, [], 10000).catch(() => null);
         check(line !== null && pattern.test(line), `${what}: status line ${shown(line)}`);
         const closed = await driver.eval(() => ['vstup', 'konec', 'zastavit']
@@ -574,17 +800,20 @@ const cases = {
       await driver.click(await driver.find(button('Spustit znovu')));
       check(await waitsForInput(driver), 'Spustit znovu did not load the program anew');
 
-      // A script whose program fails as its worker starts (WebKit reports
-      // a worker's error as "Script error." only).
-      fs.writeFileSync(script('twovalues'), 'window.KURZ_PROGRAMY = window.KURZ_PROGRAMY || {};\n'
-        + 'window.KURZ_PROGRAMY.twovalues = function () { throw new Error("rozbito"); };\n');
-      await open(driver, 'twovalues');
-      await ends('a worker that fails', /^Program skončil chybou: .*(rozbito|Script error)/);
+      // A worker that fails as it starts ends the run with a failure; its
+      // error does not reach the page's window.
+      await open(driver, '');
+      await watchWorkers(driver, true);
+      await driver.eval(() => { location.hash = '#twovalues'; });
+      await ends('a worker that fails', /^Program skončil chybou: .*[^.]\.$/);
+      const watch = await watched(driver);
+      check(watch.pageErrors.length === 0, `a worker's error reached window: ${shown(watch.pageErrors)}`);
 
-      // A program that traps in its WebAssembly after its first output.
-      fs.writeFileSync(script('mirrorword'), fixture('mirrorword', 'Ahoj', TRAP));
+      // A program that traps in its WebAssembly after its first output: the
+      // runtime's sentence, with one full stop.
+      fs.writeFileSync(script('mirrorword'), programScript(wasiProgram(['Ahoj'], TRAP)));
       await open(driver, 'mirrorword');
-      await ends('a program that traps', /^Program skončil chybou: .*unreachable/i);
+      await ends('a program that traps', /^Program skončil chybou: .*[^.]\.$/);
       check(await output(driver) === 'Ahoj', `what the trapped program printed: ${shown(await output(driver))}`);
     });
   },
@@ -612,8 +841,26 @@ const cases = {
         `  ${shown(b.current)} in ${shown(b.menu)}`);
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-${width}x${height}.png`));
     }
+    // Exactly at the border of the two layouts each has its side: from
+    // 900 px on the wide one, below it the narrow one; the page fits.
+    for (const [width, wide] of [[900, true], [899, false]]) {
+      const got = await driver.viewport(width, 700);
+      await open(driver, 'splitreverse');
+      await waitsForInput(driver);
+      const layout = await driver.eval(() => ({
+        height: document.documentElement.scrollHeight,
+        menu: document.querySelector('nav').getClientRects().length > 0,
+        source: document.getElementById('zdroj').getClientRects().length > 0,
+        terminal: document.getElementById('terminal').getClientRects().length > 0,
+      }));
+      check(got.width !== width || (layout.height <= 700 && layout.menu === wide
+        && layout.source === wide && layout.terminal),
+      `${width}×700: not the ${wide ? 'wide' : 'narrow'} layout: ${shown(layout)}`);
+    }
     await driver.viewport(1366, 768);
-    for (const lesson of await driver.eval(() => window.KURZ_LEKCE.map((l) => l.program))) {
+    const lessons = await driver.eval(() => [...document.querySelectorAll('nav a')]
+      .map((a) => a.getAttribute('href').slice(1)));
+    for (const lesson of lessons) {
       await open(driver, lesson);
       const tabs = await sourceTabs(driver);
       for (let i = 0; i < tabs.length; i++) {
@@ -683,9 +930,19 @@ const cases = {
       b = await boxes(driver);
       check(inside(b.current, b.menu) && inside(b.current, screen(b)),
         `${size}: the opened menu does not show tally3`, `  ${shown(b.current)} in ${shown(b.menu)}`);
+      // The opened menu takes the lesson's place, from the header down.
+      const opened = await driver.eval(() => ({
+        lesson: document.getElementById('lekce').getClientRects().length,
+        menuTop: document.querySelector('nav').getBoundingClientRect().top,
+        header: document.querySelector('.hlavicka').getBoundingClientRect().bottom,
+      }));
+      check(opened.lesson === 0 && Math.abs(opened.menuTop - opened.header) <= 2,
+        `${size}: the opened menu is not in the lesson's place: ${shown(opened)}`);
       await driver.click(await driver.find('//nav//a[@href="#addpair"]'));
       await shows(driver, 'addpair');
       check(await waitsForInput(driver), `${size}: a lesson chosen in the opened menu does not run`);
+      const focused = await driver.eval(() => document.activeElement.id);
+      check(focused === 'vstup', `${size}: after a lesson chosen in the menu the focus is on ${shown(focused)}`);
       b = await boxes(driver);
       inView(b, `${size}, addpair chosen in the menu`);
     }
@@ -707,7 +964,8 @@ const cases = {
     check(await endStatus(driver) === 0, 'greeting chosen in the menu opened on the intro');
   },
 
-  // Unknown names say so, with the menu beside the intro.
+  // Unknown names say so, with the menu beside the intro; the intro says
+  // how much the compiler downloads.
   async address(driver) {
     for (const name of ['nesmysl', 'C99z']) {
       await open(driver, name);
@@ -723,6 +981,9 @@ const cases = {
     await driver.eval(() => { location.hash = ''; });
     check(await waitFor(driver, () => document.getElementById('neznamy').hidden, [], 2000)
       .catch(() => false), 'the note about an unknown name stays on the intro');
+    // The intro names the compiler's download as the build measured it.
+    const size = await driver.eval(() => document.getElementById('velikost-prekladace').textContent);
+    check(/^asi [1-9]\d* MB$/.test(size), `the intro's size of the compiler: ${shown(size)}`);
   },
 
   // axe-core: the intro, a running lesson, a diff view and the phone

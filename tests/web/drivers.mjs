@@ -130,8 +130,7 @@ async function webkitDriver(driverPath, browserPath) {
   return {
     engine: 'webkit',
     limits: {touch: 'WebKitGTK emulates no touch screen',
-      errors: 'WebDriver reports no script errors of the page',
-      terminate: 'stop a worker that runs WebAssembly (terminate() leaves it computing)'},
+      errors: 'WebDriver reports no script errors of the page'},
     errors: [],
     goto: (url) => call('POST', `${s}/url`, {url}),
     eval: (fn, ...args) => call('POST', `${s}/execute/sync`,

@@ -1,16 +1,43 @@
 // The page's compiler worker: a classic Blob worker whose script is this
-// module bundled with clang (pack.mjs). It lives as long as the page.
+// module bundled with clang, the toolchain, the input library and the
+// course's flags (pack.mjs). It lives as long as the page (client.mjs).
 //
+// A file comes as pack.mjs listed it (files.js), with the text of each of
+// its parts: {name, coding: 'br', size, streams, texts: [{text, length}]}.
 // Messages from the page:
-//   {load: {gzip: {name: bytes}}}: the compiler's files, gzip-compressed;
-//     answered {ready: true} once clang is ready (or {error: "text"});
-//   {binaryen: "script"}: binaryen's script, for programs that the asyncify
-//     pass must make;
+//   {load: [file, ...]}: clang's files; answered {ready: {decodeMs,
+//     clangMs}} once clang is ready (the time spent decoding the files,
+//     and the rest: making clang's modules of them), or {error: "text"};
+//     a small program is then compiled a few times, unasked (WARM_UPS),
+//     through the asyncify pass too where binaryen was sent;
+//   {binaryen: file}: binaryen's script, for programs that the asyncify
+//     pass must make (the page sends it before such a compile); answered
+//     {error: "text"} only if it fails;
 //   {id, compile: {files, asyncify}}: answered {id, ok, messages, wasm}
-//     (wasm an ArrayBuffer, or null), or {id, error: "text"}.
+//     (wasm an ArrayBuffer, or null), or {id, error: "text"}; one compile
+//     after another, in the order asked.
+import {served} from './served.mjs';
 import {runClang} from '@yowasp/clang';
+import {brotliStream} from './brotli.mjs';
+import {denseBytes} from './dense.mjs';
 import {createToolchain} from './toolchain.mjs';
 
+// A file's bytes, as a stream, from its parts' texts (which are then let
+// go); clock.ms grows by the time spent decoding.
+function fileStream(file, clock) {
+  if (file.coding !== 'br')
+    throw new Error(`the compiler worker cannot decode ${file.coding}`);
+  const started = performance.now();
+  const compressed = new Uint8Array(file.texts.reduce((sum, t) => sum + t.length, 0));
+  let at = 0;
+  for (const {text, length} of file.texts) {
+    compressed.set(denseBytes(text, length), at);
+    at += length;
+  }
+  file.texts = null;
+  clock.ms += performance.now() - started;
+  return brotliStream(compressed, file.streams, file.size, clock);
+}
 
 function fromBase64(text) {
   const binary = atob(text);
@@ -20,42 +47,58 @@ function fromBase64(text) {
   return bytes;
 }
 
-// library: {headers, objects: {unit: base64}}; sourceOptions: {path: [option]}.
-export function startCompiler(library, sourceOptions) {
+const message = (error) => String((error && error.message) || error);
+
+// Compiled as soon as clang is ready, while the student still edits: an
+// engine compiles much of clang's code well only once it has run it a few
+// times, so the student's first compile would otherwise take a few times a
+// warm one. A program as a lesson is: the input library's headers, a
+// function, loops, printf with a format to check, a read.
+const WARM_UPS = 3;
+function warmUp(headers) {
+  const includes = Object.keys(headers).map((path) => `#include "${path.split('/').pop()}"\n`);
+  return [{path: 'warm-up.cpp', text: `#include <cstdio>\n${includes.join('')}
+static int doubled(int n)
+{
+    return n > 0 ? 2 * n : -n;
+}
+
+int main()
+{
+    int n = 0;
+    while (nextInt(&n) && n != 0) {
+        for (int i = 0; i < n; i++)
+            std::printf("%i: %i\\n", i, doubled(i));
+    }
+    return 0;
+}
+`}];
+}
+
+// library: {headers, objects: {unit: base64}}; flags: {common, lesson, sources}.
+export function startCompiler(library, flags) {
   const objects = {};
   for (const [unit, text] of Object.entries(library.objects))
     objects[unit] = fromBase64(text);
-  let gotBinaryen;
+  let gotBinaryen, binaryenAsked = false;
   const binaryen = new Promise((resolve) => { gotBinaryen = resolve; });
   const toolchain = createToolchain({
-    runClang, library: {headers: library.headers, objects}, sourceOptions,
+    runClang, library: {headers: library.headers, objects}, flags,
     loadBinaryen: () => binaryen,
   });
 
-  async function load(gzip) {
-    Object.assign(self.kurzSoubory, gzip);
+  async function load(files) {
+    const started = performance.now();
+    const clock = {ms: 0};
+    for (const file of files)
+      served.set(file.name, fileStream(file, clock));
     try {
       await runClang(null, {}, {fetchProgress: () => {}});
     } finally {
-      self.kurzSoubory = {};  // clang keeps what it needs
+      served.clear();
     }
+    return {decodeMs: clock.ms, clangMs: performance.now() - started - clock.ms};
   }
-
-  self.onmessage = async ({data}) => {
-    if (data.load) {
-      try {
-        await load(data.load.gzip);
-        self.postMessage({ready: true});
-      } catch (error) {
-        self.postMessage({error: String(error && error.message || error)});
-      }
-    } else if (typeof data.binaryen === 'string') {
-      (0, eval)(data.binaryen);
-      gotBinaryen(await self.kurzBinaryen);
-    } else if (data.compile) {
-      compiles = compiles.then(() => compile(data.id, data.compile));
-    }
-  };
 
   // One compile after another, in the order asked.
   let compiles = Promise.resolve();
@@ -65,7 +108,30 @@ export function startCompiler(library, sourceOptions) {
       const wasm = result.wasm ? result.wasm.slice().buffer : null;
       self.postMessage({id, ok: result.ok, messages: result.messages, wasm}, wasm ? [wasm] : []);
     } catch (error) {
-      self.postMessage({id, error: String(error && error.message || error)});
+      self.postMessage({id, error: message(error)});
     }
   }
+
+  self.onmessage = async ({data}) => {
+    if (data.load) {
+      try {
+        self.postMessage({ready: await load(data.load)});
+        for (let i = 0; i < WARM_UPS; i++)
+          compiles = compiles.then(() => toolchain.compileLesson(warmUp(library.headers),
+            {asyncify: binaryenAsked})).catch(() => {});
+      } catch (error) {
+        self.postMessage({error: message(error)});
+      }
+    } else if (data.binaryen) {
+      binaryenAsked = true;
+      try {
+        (0, eval)(await new Response(fileStream(data.binaryen, {ms: 0})).text());
+        gotBinaryen(await self.kurzBinaryen);
+      } catch (error) {
+        self.postMessage({error: message(error)});
+      }
+    } else if (data.compile) {
+      compiles = compiles.then(() => compile(data.id, data.compile));
+    }
+  };
 }

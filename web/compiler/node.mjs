@@ -39,22 +39,25 @@ export function readLibrary(file) {
   return {headers: stored.headers, objects};
 }
 
-// The options of sources beyond the lesson's (source-options.json, made by
-// CMake: {path: [option, "", ...]}, an empty option where a generator
-// expression gave none).
-export function readSourceOptions(file) {
+// The course's flags (flags.json, made by CMake: {common: [flag], lesson:
+// [flag], sources: {path: [flag]}}), without the empty flags where a
+// generator expression gave none.
+export function readFlags(file) {
   const stored = JSON.parse(fs.readFileSync(file, 'utf8'));
-  const options = {};
-  for (const [source, list] of Object.entries(stored))
-    options[source] = list.filter((option) => option !== '');
-  return options;
+  const given = (list) => list.filter((flag) => flag !== '');
+  if (!Array.isArray(stored.common) || !Array.isArray(stored.lesson))
+    throw new Error(`${file}: no lists "common" and "lesson"`);
+  const sources = {};
+  for (const [source, list] of Object.entries(stored.sources ?? {}))
+    sources[source] = given(list);
+  return {common: given(stored.common), lesson: given(stored.lesson), sources};
 }
 
-export async function nodeToolchain({modules, library, sourceOptions}) {
+export async function nodeToolchain({modules, library, flags}) {
   return createToolchain({
     runClang: await loadClang(modules),
     library: readLibrary(library),
-    sourceOptions: readSourceOptions(sourceOptions),
+    flags: readFlags(flags),
     loadBinaryen: () => loadBinaryen(modules),
   });
 }

@@ -1,19 +1,18 @@
 // The page's C++ toolchain: clang and wasm-ld for wasm32-wasi, run as
-// WebAssembly (npm @yowasp/clang), with the options of the course's CMake
-// targets. The same module compiles in node (the tests, the library's
+// WebAssembly (npm @yowasp/clang), with the flags of the course's CMake
+// targets, which come as data (flags.json, written by CMake):
+//   {common: [...], lesson: [...], sources: {path: [...]}}
+// common: every unit's (the input library's too); lesson: a lesson's own
+// units' beyond those; sources: a source's own beyond those. The same
+// module compiles in node (the site's lessons, the tests, the library's
 // objects at build time) and in the page's compiler worker (bundled).
 //
 // A lesson is compiled against the input library compiled beforehand into
 // objects: a student's compile is then only the lesson's own units and the
-// link.
+// link. Every program ends instrumented (../runtime/instrument.mjs), as
+// the page's runtime runs it.
+import {instrument} from '../runtime/instrument.mjs';
 
-// course_options in cmake/CourseProgram.cmake (C++20 without extensions).
-export const COMMON_FLAGS = [
-  '-std=c++20',
-  '-Wall', '-Wextra', '-Wpedantic', '-Wshadow', '-Wformat=2', '-Wcast-qual', '-Wold-style-cast',
-];
-// course_lesson: what the lessons' own sources need beyond that.
-export const LESSON_FLAGS = ['-Wno-unused-parameter', '-fwrapv'];
 // -O2, as the default build: -O1 or -O3 change neither the compile's time
 // nor the program's size here (the C library's code is most of it).
 export const OPTIMISATION = ['-O2'];
@@ -71,13 +70,13 @@ async function clang(runClang, args, files) {
 
 // The input library (input/*.h and input/*.cpp: {path: text}) compiled into
 // objects: resolves to {headers: {path: text}, objects: {unit: bytes}}.
-export async function compileLibrary(runClang, sources) {
+export async function compileLibrary(runClang, sources, flags) {
   const units = LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`);
   for (const unit of units)
     if (!(unit in sources))
       throw new Error(`the input library has no ${unit}`);
   const result = await clang(runClang,
-    [...COMMON_FLAGS, ...OPTIMISATION, '-Iinput', '-c', ...units], sources);
+    [...flags.common, ...OPTIMISATION, '-Iinput', '-c', ...units], sources);
   if (!result.ok || result.messages !== '')
     throw new Error(`the input library does not compile cleanly:\n${result.messages}`);
   const headers = {}, objects = {};
@@ -99,9 +98,9 @@ export function nameUnits(messages, sources) {
     (whole, stem) => byStem.get(stem) ?? whole);
 }
 
-// Options of a source beyond the lesson flags (sourceOptions: {path: [option]}).
-function optionsOf(sources, sourceOptions) {
-  const sets = sources.map((path) => JSON.stringify(sourceOptions[path] ?? []));
+// The flags of the sources beyond the lesson's (flags.sources: {path: [flag]}).
+function flagsOf(sources, sourceFlags) {
+  const sets = sources.map((path) => JSON.stringify(sourceFlags[path] ?? []));
   if (new Set(sets).size > 1)
     throw new Error(`the units ${sources.join(', ')} have different options: compile them apart`);
   return JSON.parse(sets[0] ?? '[]');
@@ -110,15 +109,16 @@ function optionsOf(sources, sourceOptions) {
 // A toolchain for lessons:
 //   runClang: @yowasp/clang's runClang;
 //   library: what compileLibrary gave;
-//   sourceOptions: {path: [option]} for the sources that have options of their own;
+//   flags: {common, lesson, sources}, as above;
 //   loadBinaryen: () => a promise of binaryen's module, when a program is to
 //     be made for a host that cannot suspend WebAssembly.
-export function createToolchain({runClang, library, sourceOptions = {}, loadBinaryen}) {
+export function createToolchain({runClang, library, flags, loadBinaryen}) {
   let binaryen = null;
 
   // files: [{path, text}], the lesson's own files, paths from the project's
   // root; the input library's files come from the library. Resolves to
-  // {ok, messages, wasm}: wasm a Uint8Array, or null when nothing was made.
+  // {ok, messages, wasm}: wasm a Uint8Array, instrumented (and passed
+  // through asyncify when asked), or null when nothing was made.
   async function compileLesson(files, {asyncify = false} = {}) {
     const own = files.filter((f) => !f.path.startsWith('input/'));
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
@@ -133,7 +133,7 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
       objects.push(...(LINKED_IF_USED.has(unit)
         ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
     }
-    const args = [...COMMON_FLAGS, ...LESSON_FLAGS, ...optionsOf(sources, sourceOptions),
+    const args = [...flags.common, ...flags.lesson, ...flagsOf(sources, flags.sources ?? {}),
       ...OPTIMISATION, '-Iinput', ...sources, ...objects, ...LINK_FLAGS, '-o', PROGRAM];
     const result = await clang(runClang, args, inputs);
     const messages = nameUnits(result.messages, sources);
@@ -142,7 +142,7 @@ export function createToolchain({runClang, library, sourceOptions = {}, loadBina
     let wasm = result.files[PROGRAM];
     if (asyncify)
       wasm = await asyncifyProgram(wasm);
-    return {ok: true, messages, wasm};
+    return {ok: true, messages, wasm: instrument(wasm)};
   }
 
   // The asyncify pass around the read of standard input, with the features

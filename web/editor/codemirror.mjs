@@ -1,8 +1,9 @@
 // The editor of one source file, built on CodeMirror: esbuild bundles this
 // module and the CodeMirror packages into one classic script
-// (editor/codemirror.js), which the page loads when the student first
-// presses "Upravit". It defines window.KURZ_CODEMIRROR.makeEditor; the rest
-// of the editing (files, storage, the compiler) is in editor.js.
+// (editor/codemirror.js), a data script (paths.mjs) whose value is
+// {makeEditor}, which the page loads when the student first presses
+// "Upravit". The rest of the editing (files, storage, the compiler) is
+// page/editor.mjs's.
 import {EditorState} from '@codemirror/state';
 import {
   EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
@@ -17,6 +18,7 @@ import {
 import {cpp} from '@codemirror/lang-cpp';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {tags} from '@lezer/highlight';
+import {DATA_EVENT} from '../paths.mjs';
 
 // The colours of the read-only view (style.css), each at least 4.5:1 on
 // white and on the current line's tint.
@@ -103,7 +105,8 @@ function markRange(doc, line, column) {
 
 // makeEditor({parent, text, label, onChange(text)}) -> an editor with
 // text(), setText(text) (a change that undo takes back), mark([{line,
-// column, severity, message}]), moveTo(line, column) and destroy().
+// column, severity, message}]), moveTo(line, column), focus() and
+// destroy().
 function makeEditor({parent, text, label, onChange}) {
   const view = new EditorView({
     parent,
@@ -133,4 +136,5 @@ function makeEditor({parent, text, label, onChange}) {
   };
 }
 
-window.KURZ_CODEMIRROR = {makeEditor};
+// The script's value, handed to the element that loaded it.
+document.currentScript.dispatchEvent(new CustomEvent(DATA_EVENT, {detail: {makeEditor}}));

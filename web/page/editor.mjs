@@ -1,0 +1,423 @@
+// Changing a lesson in the page. "Upravit" turns the lesson's own files
+// into editors (CodeMirror, the data script editor/codemirror.js) and
+// starts loading the compiler of the page, so that it is ready by the
+// first "Přeložit a spustit"; that button compiles the files and runs the
+// program in the terminal as the lesson's "upravený" program. "Obnovit
+// původní" gives a file its lesson's text back, "Stáhnout" saves it. The
+// checked-input routines (input/...) stay read-only: the compiler links the
+// course's own build of them.
+//
+// Edits are kept by store.mjs and come back when the lesson is opened
+// again: a lesson with kept edits opens in the editor.
+//
+// This module alone knows both the code on the screen and which version of
+// it the terminal runs (the lesson's own program, or the last compile), so
+// it owns the sentence above the log (terminal.note) that says which runs
+// whenever the two differ, and what to press for the other.
+import * as compiler from '../compiler/client.mjs';
+import * as layout from './layout.mjs';
+import {loadData} from './scripts.mjs';
+import * as sources from './sources.mjs';
+import {storeEdits, storedEdits} from './store.mjs';
+import * as terminal from './terminal.mjs';
+
+const EDITOR_SCRIPT = 'editor/codemirror.js';  // its value: {makeEditor}
+const EDITOR_STYLE = 'editor/editor.css';
+const COMPILING = 'Program se překládá…';
+
+// The lesson shown: {lesson, files: [{path, name, index, original, editor,
+// box}] (its own files; index: its tab), edits: {path: text} (the files
+// that differ from the lesson's), open: false | 'loading' | true (the
+// editors), runs: null (the terminal runs the lesson's own program) or
+// {edits, wasm} (the last compile, which it runs), failed: the edits of a
+// compile that failed since, or null}; null on the intro.
+let shown = null;
+let compiles = 0;      // a compile's result counts only while it is the last
+let compiling = false;
+let compilerReady = false;
+let noteShown;         // what terminal.note() was last told
+
+let editButton, compileButton, restoreButton, downloadButton, readOnly, openFailed;
+let loading, loadingText, progress, report;
+
+// --- building the controls -------------------------------------------------
+
+function element(tag, className, text) {
+  const e = document.createElement(tag);
+  if (className)
+    e.className = className;
+  if (text)
+    e.textContent = text;
+  return e;
+}
+
+function button(text, onPress) {
+  const b = element('button', '', text);
+  b.type = 'button';
+  b.addEventListener('click', onPress);
+  return b;
+}
+
+// From main.mjs, once (a second call does nothing): the buttons in the
+// source pane's tool row, the compiler's region above the log.
+export function start() {
+  if (editButton)
+    return;
+  if (!document.querySelector(`link[href="${EDITOR_STYLE}"]`)) {
+    const style = element('link');
+    style.rel = 'stylesheet';
+    style.href = EDITOR_STYLE;
+    document.head.appendChild(style);
+  }
+  editButton = button('Upravit', () => openEditor(true));
+  compileButton = button('Přeložit a spustit', compileAndRun);
+  restoreButton = button('Obnovit původní', restore);
+  downloadButton = button('Stáhnout', download);
+  readOnly = element('p', 'jen-cteni',
+    'Kontrolované čtení ze složky input je společné všem příkladům, tady se nemění.');
+  openFailed = element('p', 'chyba-editoru');
+  openFailed.setAttribute('role', 'alert');
+  sources.toolRow().append(editButton, compileButton, restoreButton, downloadButton, readOnly,
+    openFailed);
+
+  loading = element('div', 'nacitani');
+  loadingText = element('p');
+  progress = element('progress');
+  progress.max = 1;
+  progress.value = 0;
+  progress.setAttribute('aria-label', 'Načítání překladače');
+  loading.append(loadingText, progress);
+  loading.hidden = true;
+  report = element('pre', 'hlaseni');
+  report.setAttribute('aria-label', 'Hlášení překladače');
+  showMessages();
+
+  sources.onFileSelected(showButtons);
+  showButtons();
+}
+
+// The terminal's region for the compiler holds what there is to show, and
+// nothing (so it is hidden) otherwise.
+function showMessages() {
+  const box = terminal.messages();
+  const parts = [loading, report].filter((e) => !e.hidden && (e === loading || e.textContent !== ''));
+  box.replaceChildren(...parts);
+  box.hidden = parts.length === 0;
+}
+
+function showButtons() {
+  const s = shown;
+  const open = s !== null && s.open === true;
+  editButton.hidden = s === null || open;
+  compileButton.hidden = !open;
+  restoreButton.hidden = !open;
+  downloadButton.hidden = !open;
+  compileButton.setAttribute('aria-disabled', String(compiling));
+  const index = sources.selectedFile();
+  const file = open ? s.files.find((f) => f.index === index) : undefined;
+  restoreButton.disabled = !file || !(file.path in s.edits);
+  downloadButton.disabled = !file;
+  readOnly.hidden = !(open && s.lesson.files[index] && s.lesson.files[index].shared);
+}
+
+// --- which version runs ------------------------------------------------------
+
+function sameEdits(a, b) {
+  const keys = Object.keys(a);
+  return keys.length === Object.keys(b).length && keys.every((path) => b[path] === a[path]);
+}
+
+// The sentence above the log, or null where the terminal runs what the
+// screen shows.
+function whatRuns(s) {
+  if (s === null)
+    return null;
+  const again = s.runs ? 'naposledy přeložený upravený program' : 'původní program';
+  if (s.failed && sameEdits(s.failed, s.edits))
+    return `Kód z editoru se nepodařilo přeložit. „Spustit znovu“ spustí ${again}. `
+      + 'Až chyby opravíte, stiskněte „Přeložit a spustit“.';
+  if (s.runs === null)
+    return Object.keys(s.edits).length === 0 ? null
+      : 'Terminál spouští původní program, ne upravený kód. '
+        + 'Upravený kód spustíte tlačítkem „Přeložit a spustit“.';
+  return sameEdits(s.runs.edits, s.edits) ? null
+    : 'Terminál spouští naposledy přeloženou verzi, ne kód, který je teď v editoru. '
+      + 'Ten spustíte tlačítkem „Přeložit a spustit“.';
+}
+
+function showWhatRuns() {
+  const text = whatRuns(shown);
+  if (text !== noteShown)
+    terminal.note(text);
+  noteShown = text;
+}
+
+// --- the lesson shown ------------------------------------------------------
+
+function ownFiles(lesson) {
+  return lesson.files.map((file, index) => ({path: file.path, name: file.name, index,
+    shared: file.shared})).filter((file) => !file.shared);
+}
+
+// After each announcement of the router: the terminal has started the
+// lesson's own program. A lesson with kept edits opens in the editor.
+export function lessonShown(lesson) {
+  start();
+  close();
+  if (lesson) {
+    const files = ownFiles(lesson);
+    const edits = storedEdits(lesson.program);
+    shown = {lesson, files, edits, open: false, runs: null, failed: null};
+    for (const file of files)
+      sources.markEdited(file.index, file.path in edits);
+  }
+  noteShown = undefined;  // the terminal was given a lesson anew
+  showWhatRuns();
+  showButtons();
+  if (shown && Object.keys(shown.edits).length > 0)
+    openEditor(false);
+}
+
+// What was the last lesson's: its editors, a compile under way, the
+// compiler's messages. (The editors' elements went with the old lesson's
+// tabs: main.mjs gives sources.showLesson() the new lesson first.)
+function close() {
+  compiles++;
+  compiling = false;
+  const s = shown;
+  shown = null;
+  openFailed.textContent = '';
+  loading.hidden = true;
+  report.textContent = '';
+  showMessages();
+  if (s === null)
+    return;
+  for (const file of s.files)
+    file.editor?.destroy();
+}
+
+// --- the editors -----------------------------------------------------------
+
+async function openEditor(pressed) {
+  const s = shown;
+  if (s === null || s.open !== false)
+    return;
+  s.open = 'loading';
+  openFailed.textContent = '';
+  let made, originals;
+  try {
+    [{makeEditor: made}, ...originals] = await Promise.all([loadData(EDITOR_SCRIPT),
+      ...s.files.map((file) => sources.sourceText(file.path))]);
+  } catch {
+    if (s !== shown)
+      return;
+    s.open = false;
+    openFailed.textContent = 'Editor se nepodařilo načíst. Zkuste znovu „Upravit“.';
+    return;
+  }
+  if (s !== shown)
+    return;
+  s.files.forEach((file, i) => {
+    file.original = originals[i];
+    const kept = s.edits[file.path];
+    if (kept === file.original)
+      delete s.edits[file.path];
+    file.box = element('div', 'soubor');
+    file.editor = made({
+      parent: file.box,
+      text: kept === undefined ? file.original : kept,
+      label: `Kód souboru ${file.name}`,
+      onChange: (text) => edited(s, file, text),
+    });
+    sources.setOverride(file.index, file.box);
+  });
+  // Only the lesson's own files are kept (a file renamed since is not).
+  for (const path of Object.keys(s.edits))
+    if (!s.files.some((file) => file.path === path))
+      delete s.edits[path];
+  storeEdits(s.lesson.program, s.edits);
+  s.open = true;
+  const focused = document.activeElement;
+  // The lesson's first own file, unless the student looks at another.
+  if (!s.files.some((file) => file.index === sources.selectedFile()))
+    sources.selectFile(s.files[0].index);
+  showButtons();
+  showWhatRuns();
+  if (pressed && (focused === editButton || focused === document.body || focused === null)) {
+    const file = s.files.find((f) => f.index === sources.selectedFile());
+    if (file)
+      file.editor.focus();
+  }
+  prepareCompiler();
+}
+
+function edited(s, file, text) {
+  if (text === file.original)
+    delete s.edits[file.path];
+  else
+    s.edits[file.path] = text;
+  storeEdits(s.lesson.program, s.edits);
+  sources.markEdited(file.index, file.path in s.edits);
+  showButtons();
+  showWhatRuns();
+}
+
+function shownFile() {
+  const s = shown;
+  return s && s.open === true ? s.files.find((f) => f.index === sources.selectedFile()) : undefined;
+}
+
+function restore() {
+  const file = shownFile();
+  if (file) {
+    file.editor.setText(file.original);
+    file.editor.focus();
+  }
+}
+
+// The file under its own name; a Blob's link works from file:// too.
+function download() {
+  const file = shownFile();
+  if (!file)
+    return;
+  const link = element('a');
+  link.href = URL.createObjectURL(new Blob([file.editor.text()], {type: 'text/plain'}));
+  link.download = file.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// --- the compiler ----------------------------------------------------------
+
+function megabytes(bytes) {
+  return `${Math.max(1, Math.round(bytes / 1e6))} MB`;
+}
+
+// Starts loading the compiler, or joins its loading, with its progress
+// above the log. A load that failed is not kept: the client tries anew at
+// the next call.
+function prepareCompiler() {
+  if (!compilerReady) {
+    loadingText.textContent = `Načítá se překladač jazyka C++ (${
+      megabytes(compiler.downloadBytes())}). Chvíli to potrvá, mezitím můžete kód upravovat.`;
+    progress.value = 0;
+    loading.hidden = false;
+    showMessages();
+  }
+  const prepared = compiler.prepare((loaded, total) => {
+    progress.value = total > 0 ? Math.min(1, loaded / total) : 0;
+  });
+  prepared.then(() => {
+    compilerReady = true;
+  }, () => {}).then(() => {
+    loading.hidden = true;
+    showMessages();
+  });
+  return prepared;
+}
+
+// Czech counts: 1 chyba, 2 chyby, 5 chyb.
+function errors(n) {
+  return `${n} ${n === 1 ? 'chyba' : n >= 2 && n <= 4 ? 'chyby' : 'chyb'}`;
+}
+
+function setCompiling(now) {
+  compiling = now;
+  compileButton.setAttribute('aria-disabled', String(now));
+}
+
+async function compileAndRun() {
+  const s = shown;
+  if (s === null || s.open !== true || compiling)
+    return;
+  const mine = ++compiles;
+  setCompiling(true);
+  const edits = {...s.edits};
+  const files = s.files.map((file) => ({path: file.path, text: file.editor.text()}));
+  terminal.stop(COMPILING);
+  report.textContent = '';
+  showMessages();
+  layout.showPane('terminal');
+  let result;
+  try {
+    await prepareCompiler();
+    if (mine !== compiles)
+      return;
+    result = await compiler.compile(files);
+  } catch (error) {
+    if (mine !== compiles)
+      return;
+    setCompiling(false);
+    compilerReady = false;  // the client loads it anew at the next press
+    const why = String(error && error.message || error).replace(/\.+$/, '');
+    terminal.stop(`Překladač se nepodařilo připravit (${why}). Zkuste znovu „Přeložit a spustit“.`);
+    return;
+  }
+  if (mine !== compiles)
+    return;  // another lesson is shown by now, or another compile is the last
+  setCompiling(false);
+  const count = showReport(s, result.messages || '');
+  if (!result.ok) {
+    s.failed = edits;
+    terminal.stop(`Překlad se nepodařil${count > 0 ? ` (${errors(count)})` : ''}, program se`
+      + ' nespustil. Chyby jsou vypsané nad terminálem a vyznačené v kódu.');
+    showWhatRuns();
+    const first = report.querySelector('button');
+    if (first)
+      first.focus();
+    return;
+  }
+  s.failed = null;
+  s.runs = {edits, wasm: result.wasm};
+  // A copy for each run, for a run may hand its bytes over to its worker.
+  const wasm = result.wasm;
+  terminal.start({program: s.lesson.program, version: 'upravený',
+    wasm: () => Promise.resolve().then(() => wasm.slice(0))});
+  showWhatRuns();
+}
+
+const PLACE = /^(.+?):(\d+):(\d+): (fatal error|error|warning|note): (.*)$/;
+const SEVERITY = {'fatal error': 'error', error: 'error', warning: 'warning', note: 'info'};
+
+function fileNamed(s, name) {
+  return s.files.find((file) => name === file.path || name === file.name
+    || name.endsWith(`/${file.path}`));
+}
+
+// The compiler's text in full above the log; each line that names a place
+// in the lesson's own files is a button that puts the cursor there, and is
+// marked in the editor. Returns the number of errors (warnings and notes
+// are none).
+function showReport(s, text) {
+  report.textContent = '';
+  const marks = new Map(s.files.map((file) => [file, []]));
+  let count = 0;
+  for (const line of text === '' ? [] : text.replace(/\n$/, '').split('\n')) {
+    const place = PLACE.exec(line);
+    const file = place && fileNamed(s, place[1]);
+    if (place ? SEVERITY[place[4]] === 'error' : /(^|\s)error: /.test(line))
+      count++;
+    if (!file) {
+      report.append(`${line}\n`);
+      continue;
+    }
+    const at = {line: Number(place[2]), column: Number(place[3]),
+      severity: SEVERITY[place[4]], message: place[5]};
+    marks.get(file).push(at);
+    report.appendChild(button(`${line}\n`, () => goTo(s, file, at)));
+  }
+  for (const [file, list] of marks)
+    file.editor.mark(list);
+  showMessages();
+  return count;
+}
+
+function goTo(s, file, at) {
+  if (s !== shown)
+    return;
+  layout.showPane('zdroj');
+  sources.selectFile(file.index);
+  file.editor.moveTo(at.line, at.column);
+}

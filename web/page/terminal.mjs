@@ -1,0 +1,381 @@
+// The terminal: the log of a run and its bound, the input line, the buttons
+// "Konec vstupu", "Zastavit" and "Spustit znovu", the status line, the note
+// above the log, and the one run in it (through ../runtime/run.mjs).
+//
+//   start({program, version, wasm})  ends any run, clears the log, says
+//       "Běží <version> program <program>.", asks wasm() (a promise of the
+//       program's bytes) and starts the program; a start superseded before
+//       its bytes came starts nothing; a rejected wasm() ends the run with
+//       its error's message as the status line
+//   stop(text = '')        ends the run, if any; the status line says text
+//   again()                the last start() once more ("Spustit znovu")
+//   note(text or null)     a sentence above the log (which version runs and
+//                          what to press for the other); null hides it
+//   messages()             the element above the log for the compiler's
+//                          messages (hidden while empty)
+//   onRunEnded(listener)   listener({status} | {failure} | {stopped: true})
+//                          once for every run that has started
+//
+// Every end of a run goes through finish(): the run goes, the input closes,
+// the status line says why. What the program writes reaches the log at the
+// next frame, however much comes meanwhile; the log keeps its last
+// LOG_LINES lines and LOG_CHARS characters, and a line at its top says how
+// many lines went.
+import {startProgram} from '../runtime/run.mjs';
+
+const LOG_LINES = 40000;     // the longest lesson writes 32772
+const LOG_CHARS = 2000000;
+const FRAME_FALLBACK_MS = 50;  // where no frame comes (a hidden page), output still goes
+
+const $ = (id) => document.getElementById(id);
+const terminal = $('terminal');
+const log = $('vystup');
+const field = $('vstup');
+const endButton = $('konec');
+const stopButton = $('zastavit');
+const againButton = $('znovu');
+const status = $('stav');
+const noteLine = $('poznamka');
+const compilerMessages = $('preklad');
+
+let run = null;       // {handle, queue, inputEnded}: the run in the terminal
+let lastStart = null; // what again() starts
+const endListeners = [];
+
+// --- the log -----------------------------------------------------------------
+
+let logLines = 0;     // line feeds in the log, the note at its top not counted
+let logChars = 0;
+let dropped = 0;      // lines that went in this run
+let droppedNote = null;
+
+function newlines(text) {
+  let n = 0;
+  for (let i = text.indexOf('\n'); i >= 0; i = text.indexOf('\n', i + 1))
+    n++;
+  return n;
+}
+
+function clearLog() {
+  log.textContent = '';
+  logLines = 0;
+  logChars = 0;
+  dropped = 0;
+  droppedNote = null;
+  following = true;
+}
+
+function droppedLines(n) {
+  if (n === 0)
+    return;
+  dropped += n;
+  if (!droppedNote) {
+    droppedNote = document.createElement('span');
+    droppedNote.className = 'vynechano';
+    droppedNote.setAttribute('data-vynechano', '');
+    log.insertBefore(droppedNote, log.firstChild);
+  }
+  droppedNote.textContent = '… Starší výstup programu se sem už nevejde: vynechané řádky '
+    + dropped.toLocaleString('cs') + '. Terminál ukazuje nejvýš '
+    + LOG_LINES.toLocaleString('cs') + ' posledních řádků.\n';
+}
+
+// Where text must start so that it has at most `lines` line feeds and
+// `chars` characters: after a line feed, unless the characters cut it.
+function keptFrom(text, lines, chars) {
+  let from = Math.max(0, text.length - chars);
+  let feeds = newlines(text.slice(from));
+  for (let at = from; feeds > lines; feeds--) {
+    at = text.indexOf('\n', at) + 1;
+    from = at;
+  }
+  return from;
+}
+
+// The first lines of the log go until it is within its bound.
+function bound() {
+  while (logLines > LOG_LINES || logChars > LOG_CHARS) {
+    const node = droppedNote ? droppedNote.nextSibling : log.firstChild;
+    if (!node)
+      break;
+    const text = node.textContent;
+    const extraLines = logLines - LOG_LINES;
+    const extraChars = logChars - LOG_CHARS;
+    if (node.nodeType === Node.TEXT_NODE
+        && newlines(text) > Math.max(extraLines, 0) && text.length > Math.max(extraChars, 0)) {
+      const from = keptFrom(text, newlines(text) - Math.max(extraLines, 0),
+        text.length - Math.max(extraChars, 0));
+      const gone = text.slice(0, from);
+      node.data = text.slice(from);
+      logLines -= newlines(gone);
+      logChars -= gone.length;
+      droppedLines(newlines(gone));
+      break;
+    }
+    node.remove();
+    logLines -= newlines(text);
+    logChars -= text.length;
+    droppedLines(newlines(text));
+  }
+}
+
+// The log follows its end unless the student has scrolled back, also when
+// it gets smaller (a virtual keyboard opens, the window shrinks). Only a
+// scroll to elsewhere than where the page put it changes that: a scroll
+// event may come after the log has shrunk, before it is put at its end.
+let following = true;
+let putAt = 0;
+const atEnd = () => log.scrollHeight - log.scrollTop - log.clientHeight < 4;
+function toEnd() {
+  log.scrollTop = log.scrollHeight;
+  putAt = log.scrollTop;
+  following = true;
+}
+log.addEventListener('scroll', () => {
+  if (log.scrollTop !== putAt)
+    following = atEnd();
+});
+new ResizeObserver(() => {
+  if (following)
+    toEnd();
+}).observe(log);
+
+function append(node) {
+  const text = node.textContent;
+  const follow = following || atEnd();
+  log.appendChild(node);
+  logLines += newlines(text);
+  logChars += text.length;
+  bound();
+  if (follow)
+    toEnd();
+}
+
+// --- output, a frame at a time -------------------------------------------------
+
+let pending = '';
+let pendingLines = 0;
+let frame = 0;
+let fallback = 0;
+
+// Of a flood only what the log can hold is kept.
+function trimPending() {
+  const from = keptFrom(pending, LOG_LINES, LOG_CHARS);
+  if (from > 0) {
+    const gone = pending.slice(0, from);
+    pending = pending.slice(from);
+    pendingLines -= newlines(gone);
+    droppedLines(newlines(gone));
+  }
+}
+
+function flush() {
+  cancelAnimationFrame(frame);
+  clearTimeout(fallback);
+  frame = 0;
+  if (pending === '')
+    return;
+  trimPending();
+  const text = pending;
+  pending = '';
+  pendingLines = 0;
+  append(document.createTextNode(text));
+}
+
+function output(text) {
+  pending += text;
+  pendingLines += newlines(text);
+  if (pending.length > 2 * LOG_CHARS || pendingLines > 2 * LOG_LINES)
+    trimPending();
+  if (frame === 0) {
+    frame = requestAnimationFrame(flush);
+    fallback = setTimeout(flush, FRAME_FALLBACK_MS);
+  }
+}
+
+function dropPending() {
+  cancelAnimationFrame(frame);
+  clearTimeout(fallback);
+  frame = 0;
+  pending = '';
+  pendingLines = 0;
+}
+
+// What the student sent, echoed as a terminal echoes it: in an element of
+// its own, so that the program's output is the rest.
+function echo(text) {
+  flush();
+  const span = document.createElement('span');
+  span.setAttribute('data-vstup', '');
+  span.textContent = text;
+  append(span);
+}
+
+// --- the run -------------------------------------------------------------------
+
+function setRunning(running) {
+  field.disabled = !running;
+  endButton.disabled = !running;
+  stopButton.disabled = !running;
+}
+
+function focusInTerminal() {
+  const focused = document.activeElement;
+  return !focused || focused === document.body || terminal.contains(focused);
+}
+
+// The one end of every run.
+function finish(result, text) {
+  const ending = run;
+  if (!ending)
+    return;
+  run = null;
+  ending.handle?.stop();
+  flush();
+  terminal.removeAttribute('data-ceka');
+  const focusHere = focusInTerminal();
+  setRunning(false);
+  status.textContent = text;
+  if (focusHere && text !== '')
+    againButton.focus({preventScroll: true});
+  for (const listener of endListeners)
+    listener(result);
+}
+
+const oneFullStop = (sentence) => sentence.replace(/[.\s]*$/, '.');
+
+function ended(result) {
+  if ('status' in result)
+    finish(result, `Program skončil s návratovým kódem ${result.status}.`);
+  else
+    finish(result, `Program skončil chybou: ${oneFullStop(result.failure)}`);
+}
+
+// A new run takes the focus into its input line, unless the student works
+// in the source pane (the editor, its buttons); at the next frame, since a
+// focus now would lay the page out before the lesson's program has started.
+function focusAtNextFrame(mine) {
+  requestAnimationFrame(() => {
+    if (run === mine && !field.disabled && !$('zdroj').contains(document.activeElement))
+      field.focus({preventScroll: true});
+  });
+}
+
+export function start({program, version, wasm}) {
+  dropPending();  // the old run's output goes with its log
+  finish({stopped: true}, '');
+  const mine = {handle: null, queue: [], inputEnded: false};
+  run = mine;
+  lastStart = {program, version, wasm};
+  // First: the program's bytes are asked for before anything is shown.
+  let bytes;
+  try {
+    bytes = wasm();
+  } catch (error) {
+    bytes = Promise.reject(error);
+  }
+  clearLog();
+  field.value = '';
+  status.textContent = `Běží ${version} program ${program}.`;
+  setRunning(true);
+  focusAtNextFrame(mine);
+  Promise.resolve(bytes).then((got) => {
+    if (run !== mine)
+      return;
+    mine.handle = startProgram(got, {
+      output: (text) => { if (run === mine) output(text); },
+      waiting: () => {
+        if (run !== mine)
+          return;
+        flush();  // the prompt is on the screen before the page says it waits
+        terminal.setAttribute('data-ceka', '');
+      },
+      ended: (result) => { if (run === mine) ended(result); },
+    });
+    for (const message of mine.queue)
+      message(mine.handle);
+    mine.queue = null;
+  }, (error) => {
+    if (run === mine)
+      finish({failure: error.message}, error.message);
+  });
+}
+
+export function stop(text = '') {
+  if (run)
+    finish({stopped: true}, text);
+  else
+    status.textContent = text;
+}
+
+export function again() {
+  if (lastStart)
+    start(lastStart);
+}
+
+export function note(text) {
+  noteLine.hidden = text === null;
+  noteLine.textContent = text ?? '';
+}
+
+export function messages() {
+  return compilerMessages;
+}
+
+export function onRunEnded(listener) {
+  endListeners.push(listener);
+}
+
+// --- the input -----------------------------------------------------------------
+
+// Input goes to the run, or waits for it while its program is on its way.
+function send(deliver) {
+  terminal.removeAttribute('data-ceka');
+  if (run.handle)
+    deliver(run.handle);
+  else
+    run.queue.push(deliver);
+}
+
+function sendLine() {
+  if (!run || run.inputEnded)
+    return;
+  const line = field.value + '\n';
+  field.value = '';
+  echo(line);
+  send((handle) => handle.send(line));
+}
+
+// Ctrl-D in a terminal: what is in the line goes without a line feed, and
+// then the input ends.
+function endInput() {
+  if (!run || run.inputEnded)
+    return;
+  const rest = field.value;
+  if (rest !== '') {
+    echo(rest);
+    send((handle) => handle.send(rest));
+    field.value = '';
+  }
+  send((handle) => handle.end());
+  run.inputEnded = true;
+  stopButton.focus({preventScroll: true});
+  field.disabled = true;
+  endButton.disabled = true;
+}
+
+field.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    sendLine();
+  } else if ((event.key === 'd' || event.key === 'D') && event.ctrlKey && !event.altKey
+      && !event.metaKey) {
+    // Ctrl+Alt is AltGr on Windows: AltGr+D types a letter.
+    event.preventDefault();
+    endInput();
+  }
+});
+endButton.addEventListener('click', endInput);
+stopButton.addEventListener('click', () => stop('Program byl zastaven.'));
+againButton.addEventListener('click', again);
+setRunning(false);

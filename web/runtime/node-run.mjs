@@ -1,0 +1,93 @@
+// Runs a lesson's program (a wasm32-wasi binary that the course's toolchain
+// made) under node over this process's standard streams, through the same
+// runtime as the page (wasi.mjs): `run(wasmFile)` exits with the program's
+// status; a trap prints "Program skončil chybou: <sentence>" on standard
+// error and exits with 134, as a native abort.
+//
+// Reads wait for node's reads of standard input, so an answer typed later
+// is waited for; output is written byte for byte as it comes.
+import fs from 'node:fs';
+import v8 from 'node:v8';
+import {ERRORS, runProgram} from './wasi.mjs';
+import {describeOutcome} from './traps.mjs';
+
+// V8 would run a function that never returns to its caller (the loop of
+// commondivisor 1 2147483647) in its quick, plain code: optimised at once.
+v8.setFlagsFromString('--no-liftoff');
+
+// WASI's numbers for the errors a stream reports here.
+const STREAM_ERRORS = {EBADF: 8, EPIPE: 64, ENOSPC: 51, EAGAIN: 6};
+
+function standardStreams() {
+  const chunks = [];
+  let ended = false, error = 0, reading = false, wake = null;
+
+  function readMore() {
+    if (reading || ended || error)
+      return;
+    reading = true;
+    const buffer = Buffer.alloc(65536);
+    fs.read(0, buffer, 0, buffer.length, null, (failure, count) => {
+      reading = false;
+      if (failure)
+        error = STREAM_ERRORS[failure.code] ?? ERRORS.IO;
+      else if (count === 0)
+        ended = true;
+      else
+        chunks.push(new Uint8Array(buffer.buffer, 0, count));
+      if (wake) {
+        const resolve = wake;
+        wake = null;
+        resolve();
+      }
+    });
+  }
+
+  return {
+    read(max) {
+      if (chunks.length > 0) {
+        const chunk = chunks[0];
+        if (chunk.length <= max) {
+          chunks.shift();
+          return chunk;
+        }
+        chunks[0] = chunk.subarray(max);
+        return chunk.subarray(0, max);
+      }
+      if (error)
+        return error;
+      if (ended)
+        return new Uint8Array(0);
+      readMore();
+      return undefined;
+    },
+    wait() {
+      return new Promise((resolve) => { wake = resolve; });
+    },
+    write(fd, bytes) {
+      let offset = 0;
+      while (offset < bytes.length) {
+        try {
+          offset += fs.writeSync(fd, bytes, offset);
+        } catch (failure) {  // a full pipe that does not wait fails, as natively
+          return STREAM_ERRORS[failure.code] ?? ERRORS.IO;
+        }
+      }
+      return 0;
+    },
+  };
+}
+
+export async function run(wasmFile) {
+  const bytes = new Uint8Array(fs.readFileSync(wasmFile));
+  let result;
+  try {
+    result = await runProgram(await WebAssembly.compile(bytes), standardStreams());
+  } catch (error) {
+    result = {trap: error};
+  }
+  if ('status' in result)
+    process.exit(result.status);
+  fs.writeSync(2, `Program skončil chybou: ${describeOutcome(result, bytes)}\n`);
+  process.exit(134);
+}

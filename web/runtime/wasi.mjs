@@ -1,0 +1,259 @@
+// The system beneath a program that the course's toolchain made (wasm32-wasi):
+// standard input, output and error, and nothing else. No files, no network,
+// no arguments or environment; the clocks answer, as the C library may ask.
+// The three streams are character devices, so isatty() is 1 for each.
+//
+// A read of standard input that finds nothing waits for the host. Where
+// WebAssembly can be suspended (WebAssembly.Suspending) and the program was
+// not made by the asyncify pass, the read suspends the program; otherwise the
+// read unwinds the program's stack into a buffer of the runtime's and rewinds
+// into the same read once input has come.
+//
+// The program may import kurz.tick (instrument.mjs): it is called every so
+// many loop iterations while the program computes, and calls host.tick().
+//
+// runProgram(module, host) resolves to {status} when the program ends, or to
+// {trap, stackPointer, growFailed} when it traps (trap is what the engine
+// threw; traps.mjs names it). host:
+//   read(max): a Uint8Array of at most max bytes that the program gets now
+//     (empty at the end of input), undefined when nothing has come yet, or a
+//     WASI error number;
+//   wait(): a promise that ends when read has something to say;
+//   write(fd, bytes): 0, or the WASI error number of a failed write;
+//   tick(): optional; the program computes.
+
+export const ERRORS = {SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOSYS: 52, SPIPE: 70};
+const SYSTEM = 'wasi_snapshot_preview1';
+const KURZ = 'kurz';
+const CHARACTER_DEVICE = 2;
+const PAGE = 65536;
+// The asyncify pass keeps the unwound frames (their locals and where each
+// stood) in a buffer of the runtime's. One page held a scanf 300 calls deep
+// only barely; 4 MB hold more frames than the engines' own stacks do
+// (about 20,000 calls), and cost nothing until they are touched.
+const UNWIND_PAGES = 64;
+
+// proc_exit throws this through the program's frames.
+class ProgramExit {
+  constructor(status) {
+    this.status = status;
+  }
+}
+
+// True for a program that the asyncify pass made.
+export function isAsyncified(module) {
+  return WebAssembly.Module.exports(module).some((e) => e.name === 'asyncify_start_unwind');
+}
+
+export function canSuspend() {
+  return typeof WebAssembly.Suspending === 'function'
+    && typeof WebAssembly.promising === 'function';
+}
+
+// The system calls of one run over memory() (the program's memory, once it
+// has one).
+function systemCalls(host, memory) {
+  const view = () => new DataView(memory().buffer);
+  const bytes = () => new Uint8Array(memory().buffer);
+  function ioVectors(iovs, count) {
+    const d = view(), list = [];
+    for (let i = 0; i < count; i++)
+      list.push({ptr: d.getUint32(iovs + 8 * i, true), len: d.getUint32(iovs + 8 * i + 4, true)});
+    return list;
+  }
+  // Copies what read gives into the buffers; undefined when it must wait.
+  function readInto(iovs, count, nreadPtr) {
+    const buffers = ioVectors(iovs, count);
+    const want = buffers.reduce((sum, b) => sum + b.len, 0);
+    const got = host.read(want);
+    if (got === undefined || typeof got === 'number')
+      return got;
+    let offset = 0;
+    for (const b of buffers) {
+      const part = got.subarray(offset, offset + b.len);
+      bytes().set(part, b.ptr);
+      offset += part.length;
+    }
+    view().setUint32(nreadPtr, offset, true);
+    return ERRORS.SUCCESS;
+  }
+  function zeroCounts(countPtr, sizePtr) {
+    view().setUint32(countPtr, 0, true);
+    view().setUint32(sizePtr, 0, true);
+    return ERRORS.SUCCESS;
+  }
+  const calls = {
+    args_sizes_get: zeroCounts,
+    args_get: () => ERRORS.SUCCESS,
+    environ_sizes_get: zeroCounts,
+    environ_get: () => ERRORS.SUCCESS,
+    // One write of all the buffers: printf hands a line and its line feed
+    // as two buffers, which must reach the page together.
+    fd_write(fd, iovs, count, nwrittenPtr) {
+      if (fd !== 1 && fd !== 2)
+        return ERRORS.BADF;
+      const buffers = ioVectors(iovs, count).filter((b) => b.len > 0);
+      const total = buffers.reduce((sum, b) => sum + b.len, 0);
+      if (total > 0) {
+        const data = new Uint8Array(total);
+        let at = 0;
+        for (const b of buffers) {
+          data.set(bytes().subarray(b.ptr, b.ptr + b.len), at);
+          at += b.len;
+        }
+        const error = host.write(fd, data);
+        if (error !== 0)
+          return error;
+      }
+      view().setUint32(nwrittenPtr, total, true);
+      return ERRORS.SUCCESS;
+    },
+    // The three streams are a terminal: no seeking, as isatty() asks.
+    fd_fdstat_get(fd, ptr) {
+      if (fd > 2)
+        return ERRORS.BADF;
+      const d = view();
+      for (let i = 0; i < 24; i += 4)
+        d.setUint32(ptr + i, 0, true);
+      d.setUint8(ptr, CHARACTER_DEVICE);
+      return ERRORS.SUCCESS;
+    },
+    fd_fdstat_set_flags: (fd) => (fd > 2 ? ERRORS.BADF : ERRORS.SUCCESS),
+    fd_seek: (fd) => (fd > 2 ? ERRORS.BADF : ERRORS.SPIPE),
+    fd_close: (fd) => (fd > 2 ? ERRORS.BADF : ERRORS.SUCCESS),
+    fd_prestat_get: () => ERRORS.BADF,
+    fd_prestat_dir_name: () => ERRORS.BADF,
+    clock_res_get(id, ptr) {
+      view().setBigUint64(ptr, 1000n, true);
+      return ERRORS.SUCCESS;
+    },
+    clock_time_get(id, precision, ptr) {
+      const ns = id === 0 ? BigInt(Date.now()) * 1000000n
+        : BigInt(Math.round(performance.now() * 1e6));
+      view().setBigUint64(ptr, ns, true);
+      return ERRORS.SUCCESS;
+    },
+    random_get(ptr, len) {
+      crypto.getRandomValues(bytes().subarray(ptr, ptr + len));
+      return ERRORS.SUCCESS;
+    },
+    sched_yield: () => ERRORS.SUCCESS,
+    proc_exit(status) {
+      throw new ProgramExit(status);
+    },
+  };
+  return {readInto, calls};
+}
+
+// Every import of the program: the calls above, ENOSYS for the rest of the
+// system's calls, kurz.tick; an import from elsewhere is refused.
+function importObject(module, calls, tick) {
+  const system = {}, kurz = {};
+  for (const i of WebAssembly.Module.imports(module)) {
+    if (i.module === SYSTEM && i.kind === 'function')
+      system[i.name] = calls[i.name] || (() => ERRORS.NOSYS);
+    else if (i.module === KURZ && i.name === 'tick' && i.kind === 'function')
+      kurz.tick = tick;
+    else
+      throw new Error(`the program imports ${i.module}.${i.name}`);
+  }
+  return {[SYSTEM]: system, [KURZ]: kurz};
+}
+
+// What a run ended with: the status of proc_exit, or the trap and what the
+// program's globals said then (instrument.mjs exports them).
+function outcome(error, exports, noRoom = false) {
+  if (error instanceof ProgramExit)
+    return {status: error.status};
+  const value = (name) => (exports && exports[name] instanceof WebAssembly.Global
+    ? exports[name].value : undefined);
+  return {trap: error, stackPointer: value('kurz_stack_pointer'),
+    growFailed: noRoom || value('kurz_grow_failed') === 1};
+}
+
+async function runSuspending(module, host) {
+  let exports = null;
+  const system = systemCalls(host, () => exports.memory);
+  system.calls.fd_read = new WebAssembly.Suspending(async (fd, iovs, count, nreadPtr) => {
+    if (fd !== 0)
+      return ERRORS.BADF;
+    let result;
+    while ((result = system.readInto(iovs, count, nreadPtr)) === undefined)
+      await host.wait();
+    return result;
+  });
+  const tick = () => host.tick?.();
+  const instance = await WebAssembly.instantiate(module, importObject(module, system.calls, tick));
+  exports = instance.exports;
+  try {
+    await WebAssembly.promising(exports._start)();
+    return {status: 0};
+  } catch (error) {
+    return outcome(error, exports);
+  }
+}
+
+async function runAsyncified(module, host) {
+  let exports = null;
+  const system = systemCalls(host, () => exports.memory);
+  const NORMAL = 0, UNWINDING = 1, REWINDING = 2;
+  let state = NORMAL;
+  let saved = -1;  // the asyncify pass's record of the unwound stack, once there is one
+  let noRoom = false;  // the memory had no room for that record
+  // Pages of its own above the program's memory at its first wait: the
+  // program's heap grows above them.
+  function unwindBuffer() {
+    if (saved < 0) {
+      try {
+        saved = exports.memory.grow(UNWIND_PAGES) * PAGE;
+      } catch (error) {
+        noRoom = true;
+        throw error;
+      }
+    }
+    const d = new DataView(exports.memory.buffer);
+    d.setUint32(saved, saved + 8, true);
+    d.setUint32(saved + 4, saved + UNWIND_PAGES * PAGE, true);
+    return saved;
+  }
+  system.calls.fd_read = (fd, iovs, count, nreadPtr) => {
+    if (state === REWINDING) {
+      exports.asyncify_stop_rewind();
+      state = NORMAL;
+    }
+    if (fd !== 0)
+      return ERRORS.BADF;
+    const result = system.readInto(iovs, count, nreadPtr);
+    if (result !== undefined)
+      return result;
+    exports.asyncify_start_unwind(unwindBuffer());
+    state = UNWINDING;
+    return ERRORS.SUCCESS;
+  };
+  const tick = () => host.tick?.();
+  const instance = await WebAssembly.instantiate(module, importObject(module, system.calls, tick));
+  exports = instance.exports;
+  try {
+    for (;;) {
+      exports._start();
+      if (state !== UNWINDING)
+        return {status: 0};
+      exports.asyncify_stop_unwind();
+      state = NORMAL;
+      await host.wait();
+      exports.asyncify_start_rewind(saved);
+      state = REWINDING;
+    }
+  } catch (error) {
+    return outcome(error, exports, noRoom);
+  }
+}
+
+// Runs the program (a WebAssembly.Module) to its end, as said at the top.
+export function runProgram(module, host) {
+  if (isAsyncified(module))
+    return runAsyncified(module, host);
+  if (!canSuspend())
+    return Promise.reject(new Error('this program needs WebAssembly.Suspending'));
+  return runSuspending(module, host);
+}

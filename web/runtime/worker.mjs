@@ -1,0 +1,125 @@
+// The run worker: one run of one program (wasi.mjs) in a Web Worker of its
+// own, which the page (run.mjs) makes for the run and ends with terminate().
+// Bundled by esbuild into one classic script that the page starts from a
+// Blob URL.
+//
+// The protocol, the one place it is written down:
+//   page -> worker
+//     {program: ArrayBuffer}  first: the program (a wasm32-wasi binary that
+//                             the course's toolchain made);
+//     {line: text}            input: a line with its '\n', or what Ctrl-D
+//                             sends without one; a read takes from one line;
+//     {end: true}             the end of input: reads then get nothing.
+//   worker -> page
+//     {output: text}          what the program wrote (standard output and
+//                             error, in order); batched during a flood;
+//     {waiting: true}         the program waits for input and none is queued
+//                             (what it wrote before is on the page already);
+//     then exactly one of
+//     {status: N}             the program ended with status N, or
+//     {failure: text}         it trapped: a Czech sentence (traps.mjs) that
+//                             ends with one full stop.
+//
+// Output on time: the first write after a quiet spell goes at once; a write
+// that comes sooner than BATCH_MS after the last message waits, at most
+// BATCH_MS, for the next write, a wait for input, the end, or the program's
+// tick (instrument.mjs), which comes about every millisecond of computation.
+import {runProgram} from './wasi.mjs';
+import {describeOutcome} from './traps.mjs';
+
+// At most 50 messages a second during a flood, and a line waits at most
+// this long (and one tick) behind the output before it.
+const BATCH_MS = 20;
+
+const encoder = new TextEncoder();
+const lines = [];      // what the page sent and the program has not read
+let inputEnded = false;
+let wake = null;       // ends the program's wait for input
+let started = false;
+
+// A read takes from the first line only, as a terminal hands a program one
+// line a read; at the end of input it takes nothing.
+function read(max) {
+  if (lines.length === 0)
+    return inputEnded ? new Uint8Array(0) : undefined;
+  const line = lines[0];
+  const got = line.subarray(0, max);
+  if (got.length === line.length)
+    lines.shift();
+  else
+    lines[0] = line.subarray(max);
+  return got;
+}
+
+const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+let pending = '';
+let lastPost = -Infinity;
+
+function flush() {
+  if (pending !== '') {
+    self.postMessage({output: pending});
+    pending = '';
+  }
+  lastPost = performance.now();
+}
+
+function write(fd, bytes) {
+  pending += decoders[fd].decode(bytes, {stream: true});
+  if (performance.now() - lastPost >= BATCH_MS)
+    flush();
+  return 0;
+}
+
+// The program computes. The call of performance.now() is also what lets
+// WebKitGTK end a terminated worker: JavaScriptCore checks a termination
+// request only when JavaScript runs a check point, as on the return from a
+// host function (or at a JavaScript loop), never in WebAssembly code, nor
+// in a function that only compares.
+function tick() {
+  const now = performance.now();
+  if (pending !== '' && now - lastPost >= BATCH_MS)
+    flush();
+}
+
+function wait() {
+  flush();  // the prompt is on the page before the program waits
+  self.postMessage({waiting: true});
+  return new Promise((resolve) => { wake = resolve; });
+}
+
+// The one end of a run: what is still in the batch goes first, then the
+// report, once.
+function end(report) {
+  pending += decoders[1].decode() + decoders[2].decode();
+  flush();
+  self.postMessage(report);
+  self.close();
+}
+
+async function run(bytes) {
+  try {
+    const module = await WebAssembly.compile(bytes);
+    const result = await runProgram(module, {read, wait, write, tick});
+    end('status' in result ? {status: result.status} : {failure: describeOutcome(result, bytes)});
+  } catch (error) {
+    end({failure: describeOutcome({trap: error}, bytes)});
+  }
+}
+
+self.onmessage = (event) => {
+  const message = event.data;
+  if (message.program instanceof ArrayBuffer && !started) {
+    started = true;
+    run(new Uint8Array(message.program));
+    return;
+  }
+  if (typeof message.line === 'string' && !inputEnded)
+    lines.push(encoder.encode(message.line));
+  if (message.end)
+    inputEnded = true;
+  if (wake && (lines.length > 0 || inputEnded)) {
+    const resume = wake;
+    wake = null;
+    resume();
+  }
+};
