@@ -41,8 +41,9 @@ const TARGET_WARM_MS = 1000;
 const TARGET_MEMORY_MB = 700;
 // "Upravit" starts the load; the first compile comes after a while of
 // editing, and then waits no longer than a warm one (with this margin for
-// the measure's noise).
-const EDITING_MS = 5000;
+// the measure's noise). In 8 s the compiler's warm-ups (compile-worker.mjs)
+// are over even in WebKit on two cores.
+const EDITING_MS = 8000;
 const FIRST_MARGIN = 1.25;
 const ROUNDS = quick ? 1 : 3;
 const WARM_COMPILES = quick ? 1 : 5;

@@ -1,5 +1,6 @@
 // Every lesson compiled by the page's toolchain, as the page runs it (with
-// the asyncify pass, which every engine can run): when the site is built,
+// the asyncify pass, which every engine can run, optimised after it): when
+// the site is built,
 //   node compile-lessons.mjs --source DIR --programs programs.json
 //     --library library.json --flags flags.json --modules DIR --out DIR
 // Writes DIR/<program>.wasm, which the site carries (build-site.mjs), and
@@ -24,7 +25,7 @@ for (const {program, files} of JSON.parse(fs.readFileSync(args.programs, 'utf8')
   const lesson = files.map((file) => ({
     path: file, text: fs.readFileSync(path.join(args.source, file), 'utf8')}));
   const started = performance.now();
-  const result = await toolchain.compileLesson(lesson, {asyncify: true});
+  const result = await toolchain.compileLesson(lesson, {asyncify: true, optimise: true});
   const ms = Math.round(performance.now() - started);
   if (!result.ok || result.messages !== '') {
     console.error(`${program}: ${result.ok ? 'compiled with messages' : 'failed'}\n${result.messages}`);

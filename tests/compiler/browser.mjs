@@ -8,7 +8,8 @@
 //     program, waiting before each line it reads;
 //   refused: a syntax error and a link error, named by the lesson's file;
 //   headers: every header of the C++ and C standard libraries compiles;
-//   wrap: -fwrapv is in effect (a loop that wraps past INT_MAX stops);
+//   wrap: -fwrapv is in effect (a loop that wraps past INT_MAX stops), and
+//     the program is instrumented (it imports the runtime's kurz.tick);
 //   asyncify: ?asyncify=1 and ?asyncify force the asyncify pass (the
 //     program then has asyncify's exports, and binaryen is downloaded);
 //   retry: a compiler whose part was missing loads once the part is back;
@@ -16,10 +17,13 @@
 //     loads and compiles too.
 //
 //   node browser.mjs --engine chromium|firefox|webkit --site DIR --modules DIR
-//     --source DIR --native DIR [--chromium FILE] [--firefox FILE]
-//     [--webkit-driver FILE] [--webkit-browser FILE] [--case NAME]
-// The browsers default to COURSE_CHROMIUM, COURSE_FIREFOX,
-// COURSE_WEBKIT_DRIVER and COURSE_WEBKIT_BROWSER.
+//     --source DIR --native DIR [--compiler-modules DIR] [--chromium FILE]
+//     [--firefox FILE] [--webkit-driver FILE] [--webkit-browser FILE]
+//     [--case NAME]
+// --modules holds puppeteer-core, --compiler-modules (else --modules)
+// esbuild; the browsers default to COURSE_CHROMIUM, COURSE_FIREFOX,
+// COURSE_WEBKIT_DRIVER and COURSE_WEBKIT_BROWSER. --case runs the load and
+// that case only; other options (--shots) are taken and not used.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -89,7 +93,7 @@ const CXX_HEADERS = `algorithm any array atomic barrier bit bitset cassert cctyp
   stdarg.h stdbool.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wctype.h
   iso646.h stdalign.h stdatomic.h unistd.h sys/types.h`.split(/\s+/).filter(Boolean);
 
-const require = createRequire(path.resolve(opt.modules, 'noop.js'));
+const require = createRequire(path.resolve(opt['compiler-modules'] || opt.modules, 'noop.js'));
 const esbuild = require('esbuild');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'course-compiler-'));
 
@@ -104,14 +108,15 @@ function nativeRun(lines) {
   return {output: run.stdout.replaceAll(PROMPT, EDITED), status: run.status};
 }
 
-const exportsOf = (base64) => WebAssembly.Module.exports(
-  new WebAssembly.Module(Buffer.from(base64, 'base64'))).map((e) => e.name);
+const moduleOf = (base64) => new WebAssembly.Module(Buffer.from(base64, 'base64'));
+const exportsOf = (base64) => WebAssembly.Module.exports(moduleOf(base64)).map((e) => e.name);
+const importsOf = (base64) => WebAssembly.Module.imports(moduleOf(base64)).map((i) => `${i.module}.${i.name}`);
 
 const drivers = {modules: opt.modules,
-  chromium: opt.chromium ?? process.env.COURSE_CHROMIUM,
-  firefox: opt.firefox ?? process.env.COURSE_FIREFOX,
-  webkitDriver: opt['webkit-driver'] ?? process.env.COURSE_WEBKIT_DRIVER,
-  webkitBrowser: opt['webkit-browser'] ?? process.env.COURSE_WEBKIT_BROWSER};
+  chromium: opt.chromium || process.env.COURSE_CHROMIUM,
+  firefox: opt.firefox || process.env.COURSE_FIREFOX,
+  webkitDriver: opt['webkit-driver'] || process.env.COURSE_WEBKIT_DRIVER,
+  webkitBrowser: opt['webkit-browser'] || process.env.COURSE_WEBKIT_BROWSER};
 const compileIn = (driver, text, path_ = LESSON) =>
   driver.eval((files) => window.zkouska.compile(files), [{path: path_, text}]);
 const figures = [];
@@ -180,6 +185,8 @@ const cases = {
   async wrap(driver) {
     const result = await compileIn(driver, WRAP);
     if (check(result.ok, 'the wrapping loop compiles', result.messages)) {
+      check(importsOf(result.wasm).includes('kurz.tick'), 'the program is instrumented',
+        shown(importsOf(result.wasm)));
       const run = await runLast(driver, []);
       check(run.output === 'steps 3\n' && run.status === 0, 'a signed overflow wraps (-fwrapv)', shown(run));
     }
@@ -230,7 +237,8 @@ async function main(driver) {
     await driver.goto(retryUrl);
     const failed = await driver.eval(() => window.zkouska.compiler.prepare()
       .then(() => 'loaded', (error) => `failed: ${error.message}`));
-    check(failed.startsWith('failed'), 'a compiler with a part missing does not load', failed);
+    check(failed === 'failed: Soubor překladače compiler/part-03.js se nepodařilo načíst.',
+      'a compiler with a part missing does not load, and says which', failed);
     fs.renameSync(`${part}.away`, part);
     const again = await driver.eval(() => window.zkouska.compiler.prepare()
       .then(() => 'loaded', (error) => `failed: ${error.message}`));

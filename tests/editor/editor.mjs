@@ -523,15 +523,13 @@ const cases = {
     await openEditor(driver);
     await select(driver, 'Kontrolovane', 'Kontrolovane');
     const content = await driver.find(EDITOR);
-    // drivers.mjs names no Tab or Escape for WebDriver: its key codes.
-    const key = (name) => driver.engine === 'webkit' ? {Tab: '\uE004', Escape: '\uE00C'}[name] : name;
-    await driver.press(content, key('Tab'));
+    await driver.press(content, 'Tab');
     const indented = await driver.eval(() => [document.querySelector('.cm-line').textContent,
       document.activeElement.classList.contains('cm-content')]);
     check(indented[0] === '    // Kontrolovane cteni celych a realnych cisel' && indented[1],
       `after Tab: ${shown(indented)}`);
-    await driver.press(content, key('Escape'));
-    await driver.press(content, key('Tab'));
+    await driver.press(content, 'Escape');
+    await driver.press(content, 'Tab');
     const left = await driver.eval(() => document.activeElement.closest('.cm-editor') === null);
     check(left, 'Escape and Tab do not leave the editor');
   },

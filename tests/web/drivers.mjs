@@ -79,8 +79,8 @@ async function puppeteerDriver(puppeteer, engine, executablePath) {
 // --- WebDriver over HTTP: WebKit ----------------------------------------------
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const KEYS = {Enter: '\uE007', ctrl: '\uE009', alt: '\uE00A', ArrowLeft: '\uE012',
-  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015'};
+const KEYS = {Tab: '\uE004', Enter: '\uE007', ctrl: '\uE009', alt: '\uE00A', Escape: '\uE00C',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015'};
 
 function freePort() {
   return new Promise((resolve, reject) => {

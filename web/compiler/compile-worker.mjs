@@ -8,8 +8,9 @@
 //   {load: [file, ...]}: clang's files; answered {ready: {decodeMs,
 //     clangMs}} once clang is ready (the time spent decoding the files,
 //     and the rest: making clang's modules of them), or {error: "text"};
-//     a small program is then compiled a few times, unasked (WARM_UPS),
-//     through the asyncify pass too where binaryen was sent;
+//     a small program is then compiled a few times, unasked, while no
+//     compile is asked (WARM_UPS), through the asyncify pass too where
+//     binaryen was sent;
 //   {binaryen: file}: binaryen's script, for programs that the asyncify
 //     pass must make (the page sends it before such a compile); answered
 //     {error: "text"} only if it fails;
@@ -21,6 +22,7 @@ import {runClang} from '@yowasp/clang';
 import {brotliStream} from './brotli.mjs';
 import {denseBytes} from './dense.mjs';
 import {createToolchain} from './toolchain.mjs';
+import {fromBase64} from '../page/scripts.mjs';
 
 // A file's bytes, as a stream, from its parts' texts (which are then let
 // go); clock.ms grows by the time spent decoding.
@@ -39,22 +41,15 @@ function fileStream(file, clock) {
   return brotliStream(compressed, file.streams, file.size, clock);
 }
 
-function fromBase64(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++)
-    bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
 const message = (error) => String((error && error.message) || error);
 
 // Compiled as soon as clang is ready, while the student still edits: an
-// engine compiles much of clang's code well only once it has run it a few
-// times, so the student's first compile would otherwise take a few times a
-// warm one. A program as a lesson is: the input library's headers, a
-// function, loops, printf with a format to check, a read.
-const WARM_UPS = 3;
+// engine compiles much of clang's code well only once it has run it often
+// (WebKit: 8 compiles), so the student's first compile would otherwise take
+// twice or more a warm one. A warm-up that a student's compile finds still
+// to come is left out. A program as a lesson is: the input library's
+// headers, a function, loops, printf with a format to check, a read.
+const WARM_UPS = 8;
 function warmUp(headers) {
   const includes = Object.keys(headers).map((path) => `#include "${path.split('/').pop()}"\n`);
   return [{path: 'warm-up.cpp', text: `#include <cstdio>\n${includes.join('')}
@@ -102,6 +97,7 @@ export function startCompiler(library, flags) {
 
   // One compile after another, in the order asked.
   let compiles = Promise.resolve();
+  let waiting = 0;  // the student's compiles asked and not done
   async function compile(id, {files, asyncify}) {
     try {
       const result = await toolchain.compileLesson(files, {asyncify});
@@ -117,8 +113,8 @@ export function startCompiler(library, flags) {
       try {
         self.postMessage({ready: await load(data.load)});
         for (let i = 0; i < WARM_UPS; i++)
-          compiles = compiles.then(() => toolchain.compileLesson(warmUp(library.headers),
-            {asyncify: binaryenAsked})).catch(() => {});
+          compiles = compiles.then(() => waiting === 0
+            && toolchain.compileLesson(warmUp(library.headers), {asyncify: binaryenAsked})).catch(() => {});
       } catch (error) {
         self.postMessage({error: message(error)});
       }
@@ -131,7 +127,8 @@ export function startCompiler(library, flags) {
         self.postMessage({error: message(error)});
       }
     } else if (data.compile) {
-      compiles = compiles.then(() => compile(data.id, data.compile));
+      waiting++;
+      compiles = compiles.then(() => compile(data.id, data.compile)).finally(() => waiting--);
     }
   };
 }

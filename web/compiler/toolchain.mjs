@@ -118,8 +118,9 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // files: [{path, text}], the lesson's own files, paths from the project's
   // root; the input library's files come from the library. Resolves to
   // {ok, messages, wasm}: wasm a Uint8Array, instrumented (and passed
-  // through asyncify when asked), or null when nothing was made.
-  async function compileLesson(files, {asyncify = false} = {}) {
+  // through asyncify when asked, optimised after it when optimise is set),
+  // or null when nothing was made.
+  async function compileLesson(files, {asyncify = false, optimise = false} = {}) {
     const own = files.filter((f) => !f.path.startsWith('input/'));
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
     if (sources.length === 0)
@@ -141,22 +142,27 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
       return {ok: false, messages, wasm: null};
     let wasm = result.files[PROGRAM];
     if (asyncify)
-      wasm = await asyncifyProgram(wasm);
+      wasm = await asyncifyProgram(wasm, {optimise});
     return {ok: true, messages, wasm: instrument(wasm)};
   }
 
   // The asyncify pass around the read of standard input, with the features
   // that the program's binary names (all features would break the program).
-  // Unoptimised: a quarter of the time of level 1 (0.2 s against 0.8 s for
-  // inputguard), for a larger program.
-  async function asyncifyProgram(wasm) {
+  // Unoptimised for a student's compile: a quarter of the time of level 1
+  // (0.2 s against 0.8 s for inputguard), for a larger program. Optimised
+  // (level 2) for the lessons that the site carries, built once: half the
+  // size gzipped, and less for the engine to compile before the first
+  // prompt.
+  async function asyncifyProgram(wasm, {optimise = false} = {}) {
     binaryen ??= await loadBinaryen();
     const module = binaryen.readBinary(wasm);
     try {
-      binaryen.setOptimizeLevel(0);
-      binaryen.setShrinkLevel(0);
+      binaryen.setOptimizeLevel(optimise ? 2 : 0);
+      binaryen.setShrinkLevel(optimise ? 1 : 0);
       binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
       module.runPasses(['asyncify']);
+      if (optimise)
+        module.optimize();
       return module.emitBinary();
     } finally {
       module.dispose();

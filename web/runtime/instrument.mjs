@@ -3,10 +3,10 @@
 // compile (toolchain.mjs, after the asyncify pass).
 //
 // - An import kurz.tick ([] -> []) and a countdown global: every loop
-//   header and the entry of every function that calls counts it down, and at zero it is set anew
-//   to TICK_EVERY and tick is called. The runtime sends output that has
-//   waited from tick, and WebKit ends a terminated worker only when it runs
-//   JavaScript, which tick is.
+//   header, and the entry of every function that calls, counts it down; at
+//   zero it is set anew to TICK_EVERY and tick is called. The runtime sends
+//   output that has waited from tick, and WebKit ends a terminated worker
+//   only at a check point of JavaScript's, which tick passes (worker.mjs).
 // - memory.grow goes through a function of its own that sets the exported
 //   global kurz_grow_failed to 1 when the memory cannot grow, so that the
 //   runtime can tell that the memory ran out (traps.mjs).
@@ -24,18 +24,21 @@
 import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name,
   readImportDescription, readInstruction, s32, section, sections, u32} from './binary.mjs';
 
-// Every so many function entries and loop iterations, a tick: about every
-// millisecond in a tight loop, and each countdown step costs a global's
-// load, a subtraction, a store and a branch.
+// Every so many loop iterations and calls, a tick: measured, 10 to 13 ticks
+// a millisecond in tight loops (commondivisor's, V8), so that a loop whose
+// body takes 100 times as long still ticks every 10 ms. The tick itself is
+// cheap; what costs is the countdown, a global's load, a subtraction, a
+// store and a branch at each step: commondivisor 1 2147483647 takes 2.55 s
+// with it and without, a tight arithmetic loop 4% longer.
 export const TICK_EVERY = 1 << 16;
 const TICK = {module: 'kurz', name: 'tick'};
 const I32 = 0x7f;
 // call, call_indirect, return_call, return_call_indirect, call_ref, return_call_ref
 const CALLS = new Set([0x10, 0x11, 0x12, 0x13, 0x14, 0x15]);
 
-const OP = {block: 0x02, loop: 0x03, if: 0x04, else: 0x05, end: 0x0b, call: 0x10,
-  returnCall: 0x12, localGet: 0x20, localTee: 0x22, globalGet: 0x23, globalSet: 0x24,
-  memoryGrow: 0x40, i32Const: 0x41, i32Eqz: 0x45, i32Sub: 0x6b, i32Eq: 0x46, refFunc: 0xd2};
+const OP = {loop: 0x03, if: 0x04, else: 0x05, end: 0x0b, call: 0x10, returnCall: 0x12,
+  localGet: 0x20, localTee: 0x22, globalGet: 0x23, globalSet: 0x24, memoryGrow: 0x40,
+  i32Const: 0x41, i32Eq: 0x46, i32Sub: 0x6b, refFunc: 0xd2};
 
 // True when the binary imports kurz.tick already.
 export function isInstrumented(bytes) {

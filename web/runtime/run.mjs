@@ -11,10 +11,11 @@
 // Every worker comes from one Blob URL of the worker's bundled script, made
 // at the first run and kept for the page's life (nothing to revoke per run).
 //
-// Stopping: terminate() ends a worker at once in Chromium and Firefox;
-// WebKitGTK ends a worker that runs WebAssembly only when the program calls
-// into JavaScript, which the program's tick (instrument.mjs) does about
-// every millisecond, so the same terminate() ends it there too.
+// Stopping: terminate() ends a worker at once in Chromium and Firefox.
+// WebKitGTK ends a worker that runs WebAssembly only at a check point of
+// JavaScriptCore's, which the worker's tick (instrument.mjs, worker.mjs)
+// passes every few milliseconds of computation, so the same terminate()
+// ends it there too.
 import workerSource from 'course:run-worker';
 import {START_FAILURE} from './traps.mjs';
 

@@ -11,26 +11,28 @@
 // overflow runs below address 0), and a failed memory.grow tells that the
 // memory ran out (instrument.mjs keeps both in exported globals).
 import {functionAt, functionName, instructionAt} from './binary.mjs';
+import {NeedsSuspending} from './wasi.mjs';
 
 export const SENTENCES = {
   abort: 'program byl násilně ukončen (abort).',
-  endless: 'program by nikdy neskončil: nekonečný cyklus nebo rekurzi bez konce '
-    + 'nahradil překladač chybou (C++ smí předpokládat, že každý cyklus skončí).',
-  stack: 'došel zásobník, nejspíš kvůli rekurzi bez konce.',
+  endless: 'program by nikdy neskončil: překladač nahradil nekonečný cyklus nebo nekonečnou '
+    + 'rekurzi chybou (C++ smí předpokládat, že cyklus bez vedlejších účinků skončí).',
+  stack: 'došel zásobník, nejspíš kvůli nekonečné rekurzi.',
   memory: 'programu došla paměť.',
   divideByZero: 'celé číslo se dělilo nulou.',
-  divideOverflow: 'celočíselné dělení přeteklo (nejmenší číslo typu děleno −1).',
+  divideOverflow: 'celočíselné dělení přeteklo (nejmenší číslo typu děleno -1).',
   conversion: 'reálné číslo se nevešlo do celočíselného typu.',
   bounds: 'program sáhl mimo svou paměť (špatný ukazatel nebo index mimo pole).',
   functionPointer: 'program zavolal funkci přes špatný ukazatel na funkci.',
   broken: 'soubor programu je poškozený.',
+  unsupported: 'tento prohlížeč neumí pozastavit program, který čeká na vstup.',
 };
 // The run worker itself did not start (or broke).
 export const START_FAILURE = 'program se nepodařilo spustit.';
 
 // Each engine's messages (V8, SpiderMonkey, JavaScriptCore), by kind.
 export const MESSAGES = [
-  ['stack', /maximum call stack size exceeded|too much recursion|call stack/i],
+  ['stack', /maximum call stack size exceeded|too much recursion/i],
   ['divideByZero', /divide by zero|division by zero|remainder by zero/i],
   ['divideOverflow', /divide result unrepresentable|integer overflow/i],
   ['conversion', /float unrepresentable|invalid conversion to integer|out of bounds trunc/i],
@@ -48,9 +50,10 @@ function kindFromMessage(text) {
 
 // The innermost WebAssembly frame of an engine's stack: {func, offset}
 // (offset null where the engine gives none).
-//   V8:      at name (wasm://wasm/1a2b3c4d:wasm-function[12]:0x3f1)
-//   Firefox: name@blob:...line 1 > WebAssembly.instantiate:wasm-function[12]:0x3f1
-//   WebKit:  <?>.wasm-function[12]@[wasm code]   or   <?>.wasm-function[name]@[wasm code]
+//   V8:      at wasm://wasm/0001270e:wasm-function[9]:0x3b1
+//            at program.wasm.deep(int) (wasm://wasm/program.wasm-0004e5e2:wasm-function[63]:0xc097)
+//   Firefox: @blob:null/5ed060e5-… line 675 > WebAssembly.compile:wasm-function[9]:0x3b1
+//   WebKit:  9@<?>:wasm-function[9]   or, with names,   abort@program.wasm:wasm-function[28]
 export function innermostFrame(stack) {
   for (const line of String(stack || '').split('\n')) {
     const found = /wasm-function\[([^\]]+)\](?::0x([0-9a-f]+))?/i.exec(line);
@@ -117,6 +120,8 @@ function locate(frame, bytes) {
 export function classify({trap, stackPointer, growFailed}, bytes) {
   if (trap instanceof WebAssembly.CompileError || trap instanceof WebAssembly.LinkError)
     return 'broken';
+  if (trap instanceof NeedsSuspending)
+    return 'unsupported';
   const text = String(trap && trap.message || trap);
   const fromMessage = kindFromMessage(text);
   if (fromMessage === 'stack')  // the engine's own stack: where it ran out says nothing

@@ -40,6 +40,13 @@ class ProgramExit {
   }
 }
 
+// A program made for JSPI, in an engine without it.
+export class NeedsSuspending extends Error {
+  constructor() {
+    super('this program needs WebAssembly.Suspending');
+  }
+}
+
 // True for a program that the asyncify pass made.
 export function isAsyncified(module) {
   return WebAssembly.Module.exports(module).some((e) => e.name === 'asyncify_start_unwind');
@@ -254,6 +261,6 @@ export function runProgram(module, host) {
   if (isAsyncified(module))
     return runAsyncified(module, host);
   if (!canSuspend())
-    return Promise.reject(new Error('this program needs WebAssembly.Suspending'));
+    return Promise.reject(new NeedsSuspending());
   return runSuspending(module, host);
 }

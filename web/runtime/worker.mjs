@@ -23,7 +23,7 @@
 // Output on time: the first write after a quiet spell goes at once; a write
 // that comes sooner than BATCH_MS after the last message waits, at most
 // BATCH_MS, for the next write, a wait for input, the end, or the program's
-// tick (instrument.mjs), which comes about every millisecond of computation.
+// tick (instrument.mjs), which comes many times a millisecond of computation.
 import {runProgram} from './wasi.mjs';
 import {describeOutcome} from './traps.mjs';
 
@@ -70,15 +70,24 @@ function write(fd, bytes) {
   return 0;
 }
 
-// The program computes. The call of performance.now() is also what lets
-// WebKitGTK end a terminated worker: JavaScriptCore checks a termination
-// request only when JavaScript runs a check point, as on the return from a
-// host function (or at a JavaScript loop), never in WebAssembly code, nor
-// in a function that only compares.
+// The program computes: output that has waited goes out. Every
+// CHECK_MS, a structured clone of nothing lets WebKitGTK end a terminated
+// worker: JavaScriptCore acts on terminate() only at a check point of its
+// own, and WebAssembly code has none, nor has a small JavaScript function
+// once optimised (performance.now(), a JavaScript loop or a MessagePort's
+// message in tick end the worker only now and then); the structured clone
+// checks for the request each time, as the worker's postMessage does.
+const CHECK_MS = 5;
+let lastCheck = 0;
+
 function tick() {
   const now = performance.now();
   if (pending !== '' && now - lastPost >= BATCH_MS)
     flush();
+  if (now - lastCheck >= CHECK_MS) {
+    lastCheck = now;
+    structuredClone(0);
+  }
 }
 
 function wait() {

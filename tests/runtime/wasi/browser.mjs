@@ -101,8 +101,9 @@ async function onTimeCase(driver, compiler) {
     check(first.late < Math.min(500, computed / 2), `${route}: the line before the computation comes at once`,
       `${first.late} ms late, computation ${computed} ms`);
     check(second.late < 500, `${route}: the line before while (1) comes at once`, `${second.late} ms late`);
-    check(events.every((e) => !e.output || e.output.endsWith('\n')), `${route}: lines whole`,
-      JSON.stringify(events));
+    const text = events.filter((e) => e.output).map((e) => e.output).join('');
+    check(/^Start\nPocitam\.\.\. \d+\nVysledek 1\nHotovo \d+\n$/.test(text), `${route}: the output in order`,
+      shown(text));
   }
 }
 
@@ -122,13 +123,15 @@ async function floodCase(driver, compiler) {
 async function stopCase(driver, compiler) {
   const {wasm} = await compiler.compile('int main() { while (1) {} }\n');
   const pid = driver.processId();
-  for (const round of [1, 2]) {
+  // WebKit without the check point in tick went on computing in some
+  // rounds only: four rounds, each stopped after a different time.
+  for (const round of [1, 2, 3, 4]) {
     await driver.eval((program) => window.harness.start(program), base64(wasm));
-    await sleep(700);
+    await sleep(200 * round);
     const busy = workerSeconds(pid);
     await sleep(500);
     const computing = workerSeconds(pid) - busy;
-    check(computing > 0.2, `round ${round}: the measure sees the program compute`, `${computing} s`);
+    check(computing > 0.1, `round ${round}: the measure sees the program compute`, `${computing} s`);
     await driver.eval(() => window.harness.stop());
     await sleep(1000);
     const before = workerSeconds(pid);

@@ -21,14 +21,20 @@ v8.setFlagsFromString('--no-liftoff');  // as node-run.mjs: the loops' code opti
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = commandLine(process.argv.slice(2), ['compiler', 'library', 'flags', 'source']);
 
-// Runs a program to its end with input given at once: {output, status} or
-// the outcome of a trap ({trap, ...}, output).
-async function runWith(bytes, input = '') {
+// Runs a program to its end with the input given: {output, status} or the
+// outcome of a trap ({trap, ...}, output). With late, each read first finds
+// nothing and waits, as for a line that the student types later.
+async function runWith(bytes, input = '', {late = false} = {}) {
   let rest = new TextEncoder().encode(input);
+  let waited = false;
   const out = [];
   const result = await runProgram(await WebAssembly.compile(bytes), {
     read(max) {
-      const got = rest.subarray(0, max);
+      waited = !waited;
+      if (late && waited)
+        return undefined;
+      const line = rest.indexOf(10) + 1 || rest.length;  // a read takes one line, as the page's
+      const got = rest.subarray(0, Math.min(max, line));
       rest = rest.subarray(got.length);
       return got;
     },
@@ -202,12 +208,12 @@ async function trapsCase() {
     check(/^[a-zěščřžýáíéúůóťďň].*[^.]\.$/u.test(sentence), `one sentence, one full stop: ${shown(sentence)}`);
 }
 
-// A scanf 300 calls deep waits for its line (asyncify unwinds all frames).
+// A scanf 300 and 5000 calls deep waits for its line (asyncify unwinds all frames).
 async function deepReadCase() {
   const compiler = await fixtureCompiler(args);
   const {wasm} = await compiler.compile(DEEP_READ, {asyncify: true});
-  const result = await runWith(wasm, '42\n');
-  check(result.status === 0 && result.output === 'precteno 42\n', 'a read 300 calls deep',
+  const result = await runWith(wasm, '42\n43\n', {late: true});
+  check(result.status === 0 && result.output === 'precteno 42\nhluboko 43\n', 'reads 300 and 5000 calls deep',
     `${shown(result.output)} ${result.status} ${result.trap && result.trap.message}`);
 }
 

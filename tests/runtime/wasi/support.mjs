@@ -88,30 +88,36 @@ export const TRAP_KIND = {abort: 'abort', endless: 'endless', endlessRecursion: 
   divideOverflow: 'divideOverflow', bounds: 'bounds', functionPointer: 'functionPointer',
   functionIndex: 'functionPointer'};
 
-// A scanf 300 calls deep: the asyncify pass unwinds all 300 frames into the
-// runtime's buffer while the read waits.
+// A scanf 300 calls deep, then 5000: the asyncify pass unwinds all the
+// frames into the runtime's buffer while the read waits (5000 frames need
+// more than a page of it).
 export const DEEP_READ = '#include <cstdio>\n'
   + 'int deep(int n) {\n'
   + '  if (n == 0) { int x = 0; if (std::scanf("%d", &x) != 1) return -1; return x; }\n'
-  + '  volatile int pad[4] = {n, n, n, n};\n'
-  + '  return deep(n - 1) + pad[0] - n;\n'
+  + '  volatile int kept[4] = {n, n, n, n};\n'
+  + '  kept[n % 4] = deep(n - 1);  // no tail call: each call keeps its frame\n'
+  + '  return kept[n % 4];\n'
   + '}\n'
-  + 'int main() { std::printf("precteno %d\\n", deep(300)); }\n';
+  + 'int main() { std::printf("precteno %d\\n", deep(300)); std::printf("hluboko %d\\n", deep(5000)); }\n';
 
 export const ISATTY = '#include <cstdio>\n#include <unistd.h>\n'
   + 'int main() { std::printf("%d %d %d\\n", isatty(0), isatty(1), isatty(2)); }\n';
 
-// A line, then a computation of seconds without output, a line, and a loop
-// without end; each line carries the wall clock (ms) when it was written.
+// Two lines, then a computation of seconds without output, two lines, and
+// a loop without end; the second line of each pair comes too soon after
+// the first to go out at once, and carries the wall clock (ms) when it
+// was written.
 export const COMPUTES = '#include <cstdio>\n#include <ctime>\n'
   + 'static long long now() { timespec t; clock_gettime(CLOCK_REALTIME, &t); '
   + 'return t.tv_sec * 1000LL + t.tv_nsec / 1000000; }\n'
   + 'int main() {\n'
+  + '  std::printf("Start\\n");\n'
   + '  std::printf("Pocitam... %lld\\n", now());\n'
   + '  volatile int a = 1, b = 1500000000;\n'
   + '  int x = a, y = b;\n'
   + '  while (x != y) { if (x > y) x -= y; else y -= x; }\n'
-  + '  std::printf("Hotovo %d %lld\\n", x, now());\n'
+  + '  std::printf("Vysledek %d\\n", x);\n'
+  + '  std::printf("Hotovo %lld\\n", now());\n'
   + '  while (1) {}\n'
   + '}\n';
 
