@@ -47,7 +47,7 @@ const page = await browser.newPage();
 // waits for input or ends.
 await page.evaluateOnNewDocument(() => {
   new MutationObserver((changes, observer) => {
-    const status = document.querySelector('[role="status"]');
+    const status = document.getElementById('stav');
     if (document.querySelector('[data-ceka]')
         || (status && status.textContent.startsWith('Program skončil'))) {
       window.kurzPrvniVyzva = performance.now();
@@ -106,7 +106,7 @@ async function diskmover() {
   await field.type('15');
   const started = Date.now();
   await field.press('Enter');
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent
+  await page.waitForFunction(() => document.getElementById('stav').textContent
     .startsWith('Program skončil'), {timeout: 30000, polling: 'mutation'});
   return Date.now() - started;
 }

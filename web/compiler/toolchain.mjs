@@ -159,10 +159,16 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
     try {
       binaryen.setOptimizeLevel(optimise ? 2 : 0);
       binaryen.setShrinkLevel(optimise ? 1 : 0);
+      // The names stay (the runtime tells abort() from the program's own
+      // code by them), and abort is not inlined into its callers.
+      binaryen.setDebugInfo(true);
       binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
       module.runPasses(['asyncify']);
-      if (optimise)
+      if (optimise) {
+        binaryen.setPassArgument('no-inline', 'abort');
+        module.runPasses(['no-inline']);
         module.optimize();
+      }
       return module.emitBinary();
     } finally {
       module.dispose();

@@ -15,9 +15,16 @@
 // WebKitGTK ends a worker that runs WebAssembly only at a check point of
 // JavaScriptCore's, which the worker's tick (instrument.mjs, worker.mjs)
 // passes every few milliseconds of computation, so the same terminate()
-// ends it there too.
+// ends it there too. A program that runs through JSPI is first told to
+// stop ({stop}) and terminated STOP_MS later: Firefox reports a worker
+// terminated inside JSPI as an uncaught exception of the page.
 import workerSource from 'course:run-worker';
 import {START_FAILURE} from './traps.mjs';
+
+// A program that runs through JSPI ends by itself within a few
+// milliseconds of {stop} (worker.mjs); the worker is terminated after this
+// long in any case.
+const STOP_MS = 100;
 
 let workerURL = null;
 
@@ -35,6 +42,7 @@ function programBuffer(wasm) {
 export function startProgram(wasm, {output, waiting, ended}) {
   let worker = null;
   let done = false;
+  let hearsStop = false;  // the program runs through JSPI ({suspends})
 
   function finish(result) {
     if (done)
@@ -58,7 +66,9 @@ export function startProgram(wasm, {output, waiting, ended}) {
     if (done)
       return;
     const message = event.data;
-    if (typeof message.output === 'string')
+    if (message.suspends)
+      hearsStop = true;
+    else if (typeof message.output === 'string')
       output(message.output);
     else if (message.waiting)
       waiting();
@@ -88,7 +98,12 @@ export function startProgram(wasm, {output, waiting, ended}) {
       if (done)
         return;
       done = true;
-      worker.terminate();
+      if (hearsStop) {
+        worker.postMessage({stop: true});
+        setTimeout(() => worker.terminate(), STOP_MS);
+      } else {
+        worker.terminate();
+      }
     },
   };
 }

@@ -87,8 +87,9 @@ function kindFromInstruction(instruction) {
 // the program's own code it is what the optimiser made of a loop or a
 // recursion without end. The name section's names are demangled
 // ("down(int)"), a C function's have no parentheses; without names, an
-// abort is the likelier.
-const PROGRAM_ENTRY = /^(main|__original_main|__main_void|__main_argc_argv)$/;
+// abort is the likelier. Optimised after the asyncify pass, main is inlined
+// into _start (abort must then be kept from being inlined there too).
+const PROGRAM_ENTRY = /^(_start|main|__original_main|__main_void|__main_argc_argv)$/;
 const LIBRARY = /^(std::|__cxxabiv1::|__cxa|operator (new|delete)|_ZNSt|_ZSt|_ZN10__cxxabiv1|_Zn[wa]|_Zd[la])/;
 
 export function isProgramFunction(name) {

@@ -20,7 +20,9 @@
 //     WASI error number;
 //   wait(): a promise that ends when read has something to say;
 //   write(fd, bytes): 0, or the WASI error number of a failed write;
-//   tick(): optional; the program computes.
+//   tick(canWait): optional; the program computes. Where the program can be
+//     suspended (JSPI), canWait is true, and tick may give a promise: the
+//     program waits for it, and a rejection ends the run with its error.
 
 export const ERRORS = {SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOSYS: 52, SPIPE: 70};
 const SYSTEM = 'wasi_snapshot_preview1';
@@ -189,7 +191,9 @@ async function runSuspending(module, host) {
       await host.wait();
     return result;
   });
-  const tick = () => host.tick?.();
+  // Here the tick may suspend the program too, when host.tick(true) gives
+  // a promise: the worker then hears its messages.
+  const tick = new WebAssembly.Suspending(() => host.tick?.(true));
   const instance = await WebAssembly.instantiate(module, importObject(module, system.calls, tick));
   exports = instance.exports;
   try {

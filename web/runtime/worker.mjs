@@ -1,5 +1,6 @@
 // The run worker: one run of one program (wasi.mjs) in a Web Worker of its
-// own, which the page (run.mjs) makes for the run and ends with terminate().
+// own, which the page (run.mjs) makes for the run and ends with terminate(),
+// after {stop} where the program runs through JSPI.
 // Bundled by esbuild into one classic script that the page starts from a
 // Blob URL.
 //
@@ -9,8 +10,17 @@
 //                             the course's toolchain made);
 //     {line: text}            input: a line with its '\n', or what Ctrl-D
 //                             sends without one; a read takes from one line;
-//     {end: true}             the end of input: reads then get nothing.
+//     {end: true}             the end of input: reads then get nothing;
+//     {stop: true}            after {suspends}: the run ends; the program
+//                             ends at its next tick or read, and the worker
+//                             closes itself without a word (Firefox reports
+//                             a worker terminated inside JSPI as an uncaught
+//                             exception); the page terminates it a moment
+//                             later all the same.
 //   worker -> page
+//     {suspends: true}        first, where the program runs through JSPI:
+//                             the page stops it with {stop} (a program made
+//                             by the asyncify pass it simply terminates);
 //     {output: text}          what the program wrote (standard output and
 //                             error, in order); batched during a flood;
 //     {waiting: true}         the program waits for input and none is queued
@@ -24,7 +34,7 @@
 // that comes sooner than BATCH_MS after the last message waits, at most
 // BATCH_MS, for the next write, a wait for input, the end, or the program's
 // tick (instrument.mjs), which comes many times a millisecond of computation.
-import {runProgram} from './wasi.mjs';
+import {canSuspend, isAsyncified, runProgram} from './wasi.mjs';
 import {describeOutcome} from './traps.mjs';
 
 // At most 50 messages a second during a flood, and a line waits at most
@@ -77,23 +87,45 @@ function write(fd, bytes) {
 // once optimised (performance.now(), a JavaScript loop or a MessagePort's
 // message in tick end the worker only now and then); the structured clone
 // checks for the request each time, as the worker's postMessage does.
+// Where the program can wait (canWait, JSPI), it also waits a moment every
+// CHECK_MS, so that the worker hears a stop.
 const CHECK_MS = 5;
 let lastCheck = 0;
+let stopping = false;
 
-function tick() {
+// What ends a run that the page stopped.
+class Stopped extends Error {}
+
+const pause = new MessageChannel();
+let resumeAfterPause = null;
+pause.port1.onmessage = () => resumeAfterPause();
+
+function tick(canWait = false) {
   const now = performance.now();
   if (pending !== '' && now - lastPost >= BATCH_MS)
     flush();
-  if (now - lastCheck >= CHECK_MS) {
-    lastCheck = now;
-    structuredClone(0);
-  }
+  if (now - lastCheck < CHECK_MS)
+    return undefined;
+  lastCheck = now;
+  structuredClone(0);
+  if (!canWait)
+    return undefined;
+  return new Promise((resolve) => {
+    resumeAfterPause = resolve;
+    pause.port2.postMessage(0);
+  }).then(() => {
+    if (stopping)
+      throw new Stopped();
+  });
 }
 
 function wait() {
   flush();  // the prompt is on the page before the program waits
   self.postMessage({waiting: true});
-  return new Promise((resolve) => { wake = resolve; });
+  return new Promise((resolve) => { wake = resolve; }).then(() => {
+    if (stopping)
+      throw new Stopped();
+  });
 }
 
 // The one end of a run: what is still in the batch goes first, then the
@@ -108,10 +140,18 @@ function end(report) {
 async function run(bytes) {
   try {
     const module = await WebAssembly.compile(bytes);
+    if (!isAsyncified(module) && canSuspend())
+      self.postMessage({suspends: true});
     const result = await runProgram(module, {read, wait, write, tick});
-    end('status' in result ? {status: result.status} : {failure: describeOutcome(result, bytes)});
+    if (result.trap instanceof Stopped)
+      self.close();
+    else
+      end('status' in result ? {status: result.status} : {failure: describeOutcome(result, bytes)});
   } catch (error) {
-    end({failure: describeOutcome({trap: error}, bytes)});
+    if (error instanceof Stopped)
+      self.close();
+    else
+      end({failure: describeOutcome({trap: error}, bytes)});
   }
 }
 
@@ -126,7 +166,9 @@ self.onmessage = (event) => {
     lines.push(encoder.encode(message.line));
   if (message.end)
     inputEnded = true;
-  if (wake && (lines.length > 0 || inputEnded)) {
+  if (message.stop)
+    stopping = true;
+  if (wake && (lines.length > 0 || inputEnded || stopping)) {
     const resume = wake;
     wake = null;
     resume();

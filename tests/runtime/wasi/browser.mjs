@@ -5,8 +5,9 @@
 // with the run worker) is written into a temporary folder and opened from
 // file://; the fixture programs are compiled by the page's toolchain under
 // node. CASE:
-//   traps         each kind of failure gives its sentence (asyncify, and
-//                 JSPI where the engine has it); a broken binary too;
+//   traps         each kind of failure gives its sentence, by each route
+//                 (support.mjs's ROUTES; JSPI where the engine has it); a
+//                 broken binary, and JSPI's program where there is none;
 //   onTime        a line written before a long computation, and one before
 //                 `while (1) {}`, reach the page at once (measured);
 //   flood         32767 lines arrive whole, in few messages;
@@ -20,7 +21,7 @@ import {createRequire} from 'node:module';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {check, checks, launch, shown, waitFor, workerSeconds} from '../../web/drivers.mjs';
 import {SENTENCES, START_FAILURE} from '../../../web/runtime/traps.mjs';
-import {commandLine, COMPUTES, FLOOD, fixtureCompiler, TRAP_KIND, TRAPS} from './support.mjs';
+import {commandLine, COMPUTES, FLOOD, fixtureCompiler, ROUTES, TRAP_KIND, TRAPS} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = commandLine(process.argv.slice(2), ['engine', 'modules', 'compiler', 'library', 'flags']);
@@ -56,18 +57,27 @@ async function runToEnd(driver, wasm, lines = [], limit = 30000) {
   return waitFor(driver, () => window.harness.ended(), [], limit);
 }
 
+// The routes this engine runs: JSPI only where it can suspend.
+async function routesOf(driver) {
+  const suspends = await driver.eval(() => window.harness.canSuspend());
+  return Object.keys(ROUTES).filter((route) => suspends || ROUTES[route].asyncify);
+}
+
 async function trapsCase(driver, compiler) {
-  const routes = [true];
-  if (await driver.eval(() => window.harness.canSuspend()))
-    routes.push(false);
-  for (const asyncify of routes)
+  for (const route of await routesOf(driver))
     for (const [program, source] of Object.entries(TRAPS)) {
-      const {wasm} = await compiler.compile(source, {asyncify});
+      const {wasm} = await compiler.compile(source, ROUTES[route]);
       const result = await runToEnd(driver, wasm);
       const expected = SENTENCES[TRAP_KIND[program]];
-      check(result.failure === expected, `${program} (${asyncify ? 'asyncify' : 'JSPI'})`,
+      check(result.failure === expected, `${program} (${route})`,
         `${shown(result.failure ?? result)} instead of ${shown(expected)}`);
     }
+  if (!(await driver.eval(() => window.harness.canSuspend()))) {
+    const {wasm} = await compiler.compile('int main() { return 0; }\n', ROUTES.JSPI);
+    const result = await runToEnd(driver, wasm);
+    check(result.failure === SENTENCES.unsupported, 'a program for JSPI where there is none',
+      JSON.stringify(result));
+  }
   const broken = await runToEnd(driver, new TextEncoder().encode('not a program'));
   check(broken.failure === SENTENCES.broken, 'a broken binary', JSON.stringify(broken));
 }
@@ -82,12 +92,8 @@ function lateness(events, prefix) {
 }
 
 async function onTimeCase(driver, compiler) {
-  const routes = [true];
-  if (await driver.eval(() => window.harness.canSuspend()))
-    routes.push(false);
-  for (const asyncify of routes) {
-    const route = asyncify ? 'asyncify' : 'JSPI';
-    const {wasm} = await compiler.compile(COMPUTES, {asyncify});
+  for (const route of await routesOf(driver)) {
+    const {wasm} = await compiler.compile(COMPUTES, ROUTES[route]);
     await driver.eval((program) => window.harness.start(program), base64(wasm));
     await waitFor(driver, () => window.harness.output().includes('Hotovo'), [], 30000);
     const events = await driver.eval(() => window.harness.events());

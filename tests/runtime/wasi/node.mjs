@@ -14,7 +14,7 @@ import {functionBodies, functionName, importCounts, Reader, SECTION, sections} f
 import {runProgram} from '../../../web/runtime/wasi.mjs';
 import {classify, SENTENCES} from '../../../web/runtime/traps.mjs';
 import {loadBinaryen} from '../../../web/compiler/node.mjs';
-import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, TRAP_KIND, TRAPS} from './support.mjs';
+import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, ROUTES, TRAP_KIND, TRAPS} from './support.mjs';
 import {RECORDED} from './recorded.mjs';
 
 v8.setFlagsFromString('--no-liftoff');  // as node-run.mjs: the loops' code optimised
@@ -166,34 +166,40 @@ function handMade(startCode) {
   ]);
 }
 
+// One fixture program's failure under node, by one route, and as each
+// engine would report it.
+async function trapCase(program, route, wasm) {
+  const outcome = await runWith(wasm);
+  const kind = TRAP_KIND[program];
+  const what = `${program} (${route})`;
+  if (!check(outcome.trap, `${what}: traps`, JSON.stringify(outcome)))
+    return;
+  check(classify(outcome, wasm) === kind, `${what} under node: ${kind}`,
+    `${classify(outcome, wasm)} from ${shown(outcome.trap.message)}\n${outcome.trap.stack}`);
+  const frame = /wasm-function\[(\d+)\]:0x([0-9a-f]+)/.exec(outcome.trap.stack);
+  const func = Number(frame[1]), offset = frame[2];
+  const name = functionName(wasm, func) ?? String(func);
+  for (const [engine, programs] of Object.entries(RECORDED)) {
+    const {message, stackPointer, growFailed} = programs[program];
+    const stack = {
+      chromium: `RuntimeError: ${message}\n    at wasm://wasm/0001270e:wasm-function[${func}]:0x${offset}\n`,
+      firefox: `@blob:null/5ed060e5 line 675 > WebAssembly.compile:wasm-function[${func}]:0x${offset}\n`,
+      webkit: `${name}@program.wasm:wasm-function[${func}]\n`,
+    }[engine];
+    const recorded = {trap: {message, stack}, stackPointer, growFailed};
+    check(classify(recorded, wasm) === kind, `${what} as ${engine} reports it: ${kind}`,
+      `${classify(recorded, wasm)} from ${shown(message)}`);
+  }
+}
+
 // Each kind of failure: the fixture programs under node (V8's messages and
 // offsets), and then each engine's recorded message in that engine's stack
 // format at the same function and offset.
 async function trapsCase() {
   const compiler = await fixtureCompiler(args);
-  for (const [program, source] of Object.entries(TRAPS)) {
-    const {wasm} = await compiler.compile(source, {asyncify: true});
-    const outcome = await runWith(wasm);
-    const kind = TRAP_KIND[program];
-    if (!check(outcome.trap, `${program}: traps`, JSON.stringify(outcome)))
-      continue;
-    check(classify(outcome, wasm) === kind, `${program} under node: ${kind}`,
-      `${classify(outcome, wasm)} from ${shown(outcome.trap.message)}\n${outcome.trap.stack}`);
-    const frame = /wasm-function\[(\d+)\]:0x([0-9a-f]+)/.exec(outcome.trap.stack);
-    const func = Number(frame[1]), offset = frame[2];
-    const name = functionName(wasm, func) ?? String(func);
-    for (const [engine, programs] of Object.entries(RECORDED)) {
-      const {message, stackPointer, growFailed} = programs[program];
-      const stack = {
-        chromium: `RuntimeError: ${message}\n    at wasm://wasm/0001270e:wasm-function[${func}]:0x${offset}\n`,
-        firefox: `@blob:null/5ed060e5 line 675 > WebAssembly.compile:wasm-function[${func}]:0x${offset}\n`,
-        webkit: `${name}@program.wasm:wasm-function[${func}]\n`,
-      }[engine];
-      const recorded = {trap: {message, stack}, stackPointer, growFailed};
-      check(classify(recorded, wasm) === kind, `${program} as ${engine} reports it: ${kind}`,
-        `${classify(recorded, wasm)} from ${shown(message)}`);
-    }
-  }
+  for (const [program, source] of Object.entries(TRAPS))
+    for (const route of ['asyncify', 'lesson'])
+      await trapCase(program, route, (await compiler.compile(source, ROUTES[route])).wasm);
   // Without the program, the message alone tells, in each engine's words,
   // all but the loop without end (which needs the function's name) and
   // Firefox's table index (its message is that of a memory access).
@@ -208,13 +214,16 @@ async function trapsCase() {
     check(/^[a-zěščřžýáíéúůóťďň].*[^.]\.$/u.test(sentence), `one sentence, one full stop: ${shown(sentence)}`);
 }
 
-// A scanf 300 and 5000 calls deep waits for its line (asyncify unwinds all frames).
+// A scanf 300 and 1000 calls deep waits for its line (asyncify unwinds all frames).
 async function deepReadCase() {
   const compiler = await fixtureCompiler(args);
-  const {wasm} = await compiler.compile(DEEP_READ, {asyncify: true});
-  const result = await runWith(wasm, '42\n43\n', {late: true});
-  check(result.status === 0 && result.output === 'precteno 42\nhluboko 43\n', 'reads 300 and 5000 calls deep',
-    `${shown(result.output)} ${result.status} ${result.trap && result.trap.message}`);
+  for (const route of ['asyncify', 'lesson']) {
+    const {wasm} = await compiler.compile(DEEP_READ, ROUTES[route]);
+    const result = await runWith(wasm, '42\n43\n', {late: true});
+    check(result.status === 0 && result.output === 'precteno 42\nhluboko 43\n',
+      `${route}: reads 300 and 1000 calls deep`,
+      `${shown(result.output)} ${result.status} ${result.trap && result.trap.message}`);
+  }
 }
 
 async function isattyCase() {

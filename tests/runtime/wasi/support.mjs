@@ -6,6 +6,14 @@
 //   const {wasm, plain} = await compiler.compile(source, {asyncify});
 // wasm is what the toolchain makes (instrumented); plain the same program
 // before instrument.mjs (linked, and through asyncify when asked).
+// The routes a program takes: as a student's compile runs where the engine
+// cannot suspend (asyncify), as the site's lessons (asyncify, optimised),
+// and as a student's compile where it can (JSPI).
+export const ROUTES = {
+  asyncify: {asyncify: true},
+  lesson: {asyncify: true, optimise: true},
+  JSPI: {asyncify: false},
+};
 import {createToolchain} from '../../../web/compiler/toolchain.mjs';
 import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../../web/compiler/node.mjs';
 
@@ -39,12 +47,13 @@ export async function fixtureCompiler({compiler, library, flags}) {
   const toolchain = createToolchain({runClang, library: readLibrary(library),
     flags: readFlags(flags), loadBinaryen: () => loadBinaryen(compiler)});
   return {
-    async compile(source, {asyncify = true, files = null} = {}) {
+    // optimise: as the site's lessons are made (optimised after asyncify).
+    async compile(source, {asyncify = true, optimise = false, files = null} = {}) {
       const result = await toolchain.compileLesson(files ?? [{path: 'lesson/fixture.cpp', text: source}],
-        {asyncify});
+        {asyncify, optimise});
       if (!result.ok)
         throw new Error(`the fixture does not compile:\n${result.messages}`);
-      const plain = asyncify ? await toolchain.asyncifyProgram(linked) : linked;
+      const plain = asyncify ? await toolchain.asyncifyProgram(linked, {optimise}) : linked;
       return {wasm: result.wasm, plain};
     },
   };
@@ -88,9 +97,9 @@ export const TRAP_KIND = {abort: 'abort', endless: 'endless', endlessRecursion: 
   divideOverflow: 'divideOverflow', bounds: 'bounds', functionPointer: 'functionPointer',
   functionIndex: 'functionPointer'};
 
-// A scanf 300 calls deep, then 5000: the asyncify pass unwinds all the
-// frames into the runtime's buffer while the read waits (5000 frames need
-// more than a page of it).
+// A scanf 300 calls deep, then 1000: the asyncify pass unwinds all the
+// frames into the runtime's buffer while the read waits (about 40 bytes a
+// frame here; the engines' own stacks end at 1500 to 2000 such frames).
 export const DEEP_READ = '#include <cstdio>\n'
   + 'int deep(int n) {\n'
   + '  if (n == 0) { int x = 0; if (std::scanf("%d", &x) != 1) return -1; return x; }\n'
@@ -98,7 +107,7 @@ export const DEEP_READ = '#include <cstdio>\n'
   + '  kept[n % 4] = deep(n - 1);  // no tail call: each call keeps its frame\n'
   + '  return kept[n % 4];\n'
   + '}\n'
-  + 'int main() { std::printf("precteno %d\\n", deep(300)); std::printf("hluboko %d\\n", deep(5000)); }\n';
+  + 'int main() { std::printf("precteno %d\\n", deep(300)); std::printf("hluboko %d\\n", deep(1000)); }\n';
 
 export const ISATTY = '#include <cstdio>\n#include <unistd.h>\n'
   + 'int main() { std::printf("%d %d %d\\n", isatty(0), isatty(1), isatty(2)); }\n';
