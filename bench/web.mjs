@@ -6,7 +6,8 @@
 // in one run:
 // - the first prompt: from the start of the navigation to
 //   index.html#<program> until the program first waits for input (or has
-//   ended where it reads nothing), for every program;
+//   ended where it reads nothing), for every program, the median of five,
+//   after one load that warms the fresh browser up;
 // - what the page loads before a lesson first runs: every file Chromium
 //   requests from opening index.html#inputguard until its first prompt,
 //   each gzipped, added up (none of them may be the compiler's);
@@ -70,6 +71,9 @@ async function firstPrompt(program) {
 const programs = fs.readFileSync(path.join(root, 'tests', 'short_dialogues.txt'), 'utf8')
   .split('\n').filter((l) => l !== '' && !l.startsWith('#')).map((l) => l.split(' ')[0]);
 const runs = quick ? 1 : 5;
+// The browser's own first page (a fresh process, nothing compiled yet) is
+// not the page's: one load of another lesson before the measured ones.
+await firstPrompt('greeting');
 const prompts = [];
 for (const program of programs) {
   const times = [];

@@ -112,6 +112,10 @@ export function bundler(esbuild, modules) {
       const workerSource = await this.worker();
       return bundle({
         entryPoints: [path.join(here, 'page', 'main.mjs')],
+        // Less to parse before the first prompt; the names stay, so that a
+        // stack trace still reads.
+        minifyWhitespace: true,
+        minifySyntax: true,
         plugins: [virtual({
           'course:lessons': {contents: JSON.stringify(lessons), loader: 'json'},
           'course:run-worker': {contents: workerSource, loader: 'text'},

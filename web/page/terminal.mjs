@@ -38,7 +38,7 @@ const status = $('stav');
 const noteLine = $('poznamka');
 const compilerMessages = $('preklad');
 
-let run = null;       // {handle, queue, inputEnded}: the run in the terminal
+let run = null;       // {handle, inputEnded}: the run in the terminal
 let lastStart = null; // what again() starts
 const endListeners = [];
 
@@ -264,7 +264,7 @@ function focusAtNextFrame(mine) {
 export function start({program, version, wasm}) {
   dropPending();  // the old run's output goes with its log
   finish({stopped: true}, '');
-  const mine = {handle: null, queue: [], inputEnded: false};
+  const mine = {handle: null, inputEnded: false};
   run = mine;
   lastStart = {program, version, wasm};
   // First: the program's bytes are asked for before anything is shown.
@@ -279,25 +279,21 @@ export function start({program, version, wasm}) {
   status.textContent = `Běží ${version} program ${program}.`;
   setRunning(true);
   focusAtNextFrame(mine);
-  Promise.resolve(bytes).then((got) => {
-    if (run !== mine)
-      return;
-    mine.handle = startProgram(got, {
-      output: (text) => { if (run === mine) output(text); },
-      waiting: () => {
-        if (run !== mine)
-          return;
-        flush();  // the prompt is on the screen before the page says it waits
-        terminal.setAttribute('data-ceka', '');
-      },
-      ended: (result) => { if (run === mine) ended(result); },
-    });
-    for (const message of mine.queue)
-      message(mine.handle);
-    mine.queue = null;
-  }, (error) => {
+  // The run's worker starts while the bytes load; what the student sends
+  // meanwhile waits in it for the program.
+  Promise.resolve(bytes).catch((error) => {
     if (run === mine)
       finish({failure: error.message}, error.message);
+  });
+  mine.handle = startProgram(bytes, {
+    output: (text) => { if (run === mine) output(text); },
+    waiting: () => {
+      if (run !== mine)
+        return;
+      flush();  // the prompt is on the screen before the page says it waits
+      terminal.setAttribute('data-ceka', '');
+    },
+    ended: (result) => { if (run === mine) ended(result); },
   });
 }
 
@@ -328,13 +324,10 @@ export function onRunEnded(listener) {
 
 // --- the input -----------------------------------------------------------------
 
-// Input goes to the run, or waits for it while its program is on its way.
+// Input goes to the run (which keeps it while its program is on its way).
 function send(deliver) {
   terminal.removeAttribute('data-ceka');
-  if (run.handle)
-    deliver(run.handle);
-  else
-    run.queue.push(deliver);
+  deliver(run.handle);
 }
 
 function sendLine() {

@@ -1,6 +1,7 @@
 // The page's side of a run: startProgram(wasm, {output, waiting, ended})
-// starts one program in a run worker of its own (worker.mjs, whose head
-// documents the messages) and returns {send(text), end(), stop()}.
+// starts one program (its bytes, or a promise of them) in a run worker of
+// its own (worker.mjs, whose head documents the messages) and returns
+// {send(text), end(), stop()}.
 //   output(text)   what the program wrote, in order;
 //   waiting()      the program waits for input and nothing is queued;
 //   ended(result)  once: {status: N} or {failure: 'Czech sentence.'};
@@ -84,8 +85,16 @@ export function startProgram(wasm, {output, waiting, ended}) {
     finish({failure: START_FAILURE});
   };
   worker.onmessageerror = () => finish({failure: START_FAILURE});
-  const program = programBuffer(wasm);
-  post({program}, [program]);
+  // A promise of the bytes: the worker starts meanwhile (it takes about as
+  // long as a lesson's script to load); a rejection ends the run without a
+  // word, for the caller hears of it from its own promise.
+  Promise.resolve(wasm).then((bytes) => {
+    const program = programBuffer(bytes);
+    post({program}, [program]);
+  }, () => {
+    done = true;
+    worker.terminate();
+  });
 
   return {
     send(text) {

@@ -6,8 +6,9 @@
 //
 // The protocol, the one place it is written down:
 //   page -> worker
-//     {program: ArrayBuffer}  first: the program (a wasm32-wasi binary that
-//                             the course's toolchain made);
+//     {program: ArrayBuffer}  the program (a wasm32-wasi binary that the
+//                             course's toolchain made); what the student
+//                             sent may come before it, while it loads;
 //     {line: text}            input: a line with its '\n', or what Ctrl-D
 //                             sends without one; a read takes from one line;
 //     {end: true}             the end of input: reads then get nothing;
