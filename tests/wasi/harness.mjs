@@ -2,7 +2,7 @@
 // runs programs through run.mjs and records what comes back, with the time
 // of each callback, for the test to read. A test page, so its one name is
 // a global: window.harness.
-import {startProgram} from '../../../web/runtime/run.mjs';
+import {startProgram} from '../../web/runtime/run.mjs';
 
 const errors = [];
 addEventListener('error', (event) => errors.push(String(event.message)));

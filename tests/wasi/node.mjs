@@ -8,12 +8,12 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import v8 from 'node:v8';
-import {check, checks, shown} from '../../web/drivers.mjs';
-import {instrument, isInstrumented} from '../../../web/runtime/instrument.mjs';
-import {functionBodies, functionName, importCounts, Reader, SECTION, sections} from '../../../web/runtime/binary.mjs';
-import {runProgram} from '../../../web/runtime/wasi.mjs';
-import {classify, SENTENCES} from '../../../web/runtime/traps.mjs';
-import {loadBinaryen} from '../../../web/compiler/node.mjs';
+import {check, checks, shown} from '../web/drivers.mjs';
+import {instrument, isInstrumented} from '../../web/runtime/instrument.mjs';
+import {functionBodies, functionName, importCounts, Reader, SECTION, sections} from '../../web/runtime/binary.mjs';
+import {runProgram} from '../../web/runtime/wasi.mjs';
+import {classify, SENTENCES} from '../../web/runtime/traps.mjs';
+import {loadBinaryen} from '../../web/compiler/node.mjs';
 import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, ROUTES, TRAP_KIND, TRAPS} from './support.mjs';
 import {RECORDED} from './recorded.mjs';
 
@@ -238,7 +238,7 @@ async function isattyCase() {
 async function nodeRunCase() {
   const compiler = await fixtureCompiler(args);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'course-node-run-'));
-  const runner = pathToFileURL(path.join(here, '..', '..', '..', 'web', 'runtime', 'node-run.mjs')).href;
+  const runner = pathToFileURL(path.join(here, '..', '..', 'web', 'runtime', 'node-run.mjs')).href;
   const programs = {
     reads: '#include <cstdio>\nint main() { int a = 0, b = 0; std::printf("a = "); '
       + 'if (std::scanf("%d", &a) != 1) return 9; std::printf("b = "); std::scanf("%d", &b); '

@@ -19,8 +19,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath, pathToFileURL} from 'node:url';
-import {check, checks, launch, shown, waitFor, workerSeconds} from '../../web/drivers.mjs';
-import {SENTENCES, START_FAILURE} from '../../../web/runtime/traps.mjs';
+import {check, checks, launch, shown, waitFor, workerSeconds} from '../web/drivers.mjs';
+import {SENTENCES, START_FAILURE} from '../../web/runtime/traps.mjs';
 import {commandLine, COMPUTES, FLOOD, fixtureCompiler, ROUTES, TRAP_KIND, TRAPS} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,7 +34,7 @@ async function writePage(folder) {
   const common = {bundle: true, format: 'iife', platform: 'browser', target: 'es2022', write: false,
     logLevel: 'error'};
   const worker = await esbuild.build({...common,
-    entryPoints: [path.join(here, '..', '..', '..', 'web', 'runtime', 'worker.mjs')]});
+    entryPoints: [path.join(here, '..', '..', 'web', 'runtime', 'worker.mjs')]});
   const page = async (workerSource) => (await esbuild.build({...common,
     entryPoints: [path.join(here, 'harness.mjs')],
     plugins: [{name: 'course', setup(build) {

@@ -14,8 +14,8 @@ export const ROUTES = {
   lesson: {asyncify: true, optimise: true},
   JSPI: {asyncify: false},
 };
-import {createToolchain} from '../../../web/compiler/toolchain.mjs';
-import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../../web/compiler/node.mjs';
+import {createToolchain} from '../../web/compiler/toolchain.mjs';
+import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../web/compiler/node.mjs';
 
 // --name value pairs; each of required must be given (a value may be empty).
 export function commandLine(argv, required) {
