@@ -11,7 +11,6 @@
 // edited program must match, byte for byte, but for the edit itself.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -19,7 +18,7 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, checks, launch, shown, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
+const {check, checks, launch, onSiteCopy: siteCopy, shown, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const STOPPED = 'Program byl zastaven.';
@@ -223,19 +222,8 @@ const markedLine = (driver) => driver.eval(() => {
   return mark && mark.closest('.cm-line').textContent;
 });
 
-// Runs fn() on a copy of the site (opt.site names it meanwhile).
-async function onSiteCopy(fn) {
-  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
-  fs.cpSync(opt.site, copy, {recursive: true});
-  const real = opt.site;
-  opt.site = copy;
-  try {
-    await fn(copy);
-  } finally {
-    opt.site = real;
-    fs.rmSync(copy, {recursive: true, force: true});
-  }
-}
+// Runs fn(folder) on a copy of the site (opt.site names it meanwhile).
+const onSiteCopy = (fn) => siteCopy(opt, fn);
 
 // Until no worker of the browser computes (half a second after half a
 // second): a compile that goes on in the background has ended.

@@ -14,13 +14,12 @@
 // check).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 import {dataScript} from '../../web/paths.mjs';
 import {instrument} from '../../web/runtime/instrument.mjs';
-import {check, checks, launch, shown, waitFor, workerSeconds} from './drivers.mjs';
+import {check, checks, launch, onSiteCopy as siteCopy, shown, waitFor, workerSeconds} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -97,18 +96,7 @@ function nativeRun(program, input) {
 
 // Runs fn(script) on a copy of the site, script(name) being the path of a
 // program's script there, for fixtures that replace or remove one.
-async function onSiteCopy(fn) {
-  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
-  fs.cpSync(opt.site, copy, {recursive: true});
-  const real = opt.site;
-  opt.site = copy;
-  try {
-    await fn((name) => path.join(copy, 'programs', `${name}.js`));
-  } finally {
-    opt.site = real;
-    fs.rmSync(copy, {recursive: true, force: true});
-  }
-}
+const onSiteCopy = (fn) => siteCopy(opt, (copy) => fn((name) => path.join(copy, 'programs', `${name}.js`)));
 
 // A program's data script (../../web/paths.mjs) as the site's build writes
 // one: base64 of the gzip-compressed WebAssembly.

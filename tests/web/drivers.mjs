@@ -286,6 +286,21 @@ export function workerSeconds(pid) {
   return ticks / 100;  // USER_HZ
 }
 
+// Runs fn(folder) on a copy of the site, for fixtures that change it:
+// opt.site (a test's options) names the copy meanwhile.
+export async function onSiteCopy(opt, fn) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'course-site-'));
+  fs.cpSync(opt.site, copy, {recursive: true});
+  const real = opt.site;
+  opt.site = copy;
+  try {
+    await fn(copy);
+  } finally {
+    opt.site = real;
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
 // What a test found wrong: check() prints each failure and counts it in
 // checks.failures; shown() quotes a text so that blanks and line feeds show.
 export const checks = {failures: 0};

@@ -29,27 +29,24 @@ export class Reader {
       throw new Error(`the binary ends early (offset ${this.at})`);
     return this.bytes[this.at++];
   }
-  u32() {
-    let result = 0, shift = 0, byte;
+  // A LEB128 number's bits: {value} as unsigned, {bits} read, {last} byte.
+  leb() {
+    let value = 0, bits = 0, last;
     do {
-      byte = this.u8();
-      result += (byte & 0x7f) * 2 ** shift;
-      shift += 7;
-    } while (byte & 0x80);
-    return result;
+      last = this.u8();
+      value += (last & 0x7f) * 2 ** bits;
+      bits += 7;
+    } while (last & 0x80);
+    return {value, bits, last};
+  }
+  u32() {
+    return this.leb().value;
   }
   // A signed number of up to 64 bits; only its length matters here, and
   // its value where it fits a double (block types, constants' values).
   s64() {
-    let result = 0, shift = 0, byte;
-    do {
-      byte = this.u8();
-      result += (byte & 0x7f) * 2 ** shift;
-      shift += 7;
-    } while (byte & 0x80);
-    if (shift < 64 && (byte & 0x40))
-      result -= 2 ** shift;
-    return result;
+    const {value, bits, last} = this.leb();
+    return bits < 64 && (last & 0x40) ? value - 2 ** bits : value;
   }
   skip(count) {
     if (this.at + count > this.end)
