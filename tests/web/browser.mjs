@@ -173,8 +173,12 @@ const SPIN = [0x03, 0x40, 0x0c, 0, 0x0b];  // loop br 0 end
 // the log by the frame after the next, and the errors that reached window.
 // With `broken`, each worker's script is one that throws as it starts.
 const watchWorkers = (driver, broken = false) => driver.eval((broken) => {
-  const watch = {made: 0, live: 0, late: [], pageErrors: []};
+  const watch = {made: 0, live: 0, late: [], pageErrors: [], urls: 0};
   window.kurzWatch = watch;
+  // The Blob URLs the page holds: made and not revoked.
+  const makeURL = URL.createObjectURL, revokeURL = URL.revokeObjectURL;
+  URL.createObjectURL = (blob) => { watch.urls++; return makeURL(blob); };
+  URL.revokeObjectURL = (url) => { watch.urls--; revokeURL(url); };
   window.addEventListener('error', (event) => watch.pageErrors.push(String(event.message)));
   const Real = window.kurzRealWorker ??= window.Worker;
   const log = document.getElementById('vystup');
@@ -622,8 +626,9 @@ const cases = {
     });
   },
 
-  // A run superseded before its program's script has loaded starts no
-  // worker: "Zastavit" in the same moment as the lesson is chosen.
+  // A run superseded before its program's script has loaded leaves no
+  // worker behind: "Zastavit" in the same moment as the lesson is chosen;
+  // and runs leave no Blob URL behind.
   async supersede(driver) {
     await open(driver, '');
     await watchWorkers(driver);
@@ -639,6 +644,13 @@ const cases = {
     check(watch.live === 0, `${watch.live} live workers 2 s after Zastavit (${watch.made} made)`);
     await driver.click(await driver.find(button('Spustit znovu')));
     check(await waitsForInput(driver), 'Spustit znovu after a superseded start does not run diskmover');
+    // Every run's worker from one Blob URL: none is left behind by a run.
+    for (let i = 0; i < 3; i++) {
+      await driver.click(await driver.find(button('Spustit znovu')));
+      await waitsForInput(driver);
+    }
+    const urls = (await watched(driver)).urls;
+    check(urls <= 1, `the page holds ${urls} Blob URLs after five runs`);
   },
 
   // The terminal's own state: disabled buttons look disabled; after "Konec
