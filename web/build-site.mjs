@@ -19,7 +19,7 @@ import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {bundler} from './bundle.mjs';
-import {dataScript, programScript, sourceScript} from './paths.mjs';
+import {COMPILER_FOLDER, dataScript, programScript, sourceScript} from './paths.mjs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
@@ -132,7 +132,7 @@ for (const p of files.keys()) {
   write(programScript(p), dataScript(JSON.stringify(gzipSync(wasm, {level: 9}).toString('base64'))));
 }
 
-fs.cpSync(args.compiler, path.join(args.out, 'compiler'), {recursive: true});
+fs.cpSync(args.compiler, path.join(args.out, COMPILER_FOLDER), {recursive: true});
 const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')));
 write('kurz.js', (await bundles.page({lessons, compilerSize})).text);
 write(path.join('editor', 'codemirror.js'), await bundles.editor());

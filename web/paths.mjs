@@ -22,6 +22,9 @@ export function programScript(program) {
   return `programs/${program}.js`;
 }
 
+// The folder of the compiler's scripts (pack.mjs writes them).
+export const COMPILER_FOLDER = 'compiler/';
+
 // A data script whose value is the JavaScript expression `expression`
 // (JSON text, say).
 export function dataScript(expression) {

@@ -27,9 +27,9 @@
 // only for what it lacks.
 import compilerSize from 'course:compiler-size';
 import {gunzip, loadData} from '../page/scripts.mjs';
+import {COMPILER_FOLDER} from '../paths.mjs';
 import {denseBytes} from './dense.mjs';
 
-const FOLDER = 'compiler/';
 
 export function needsAsyncify() {
   const forced = new URLSearchParams(location.search).get('asyncify');
@@ -53,8 +53,8 @@ let nextId = 1;
 
 // The value of one of the compiler's data scripts.
 function loadPiece(name) {
-  return loadData(FOLDER + name).catch(() => {
-    throw new Error(`Soubor překladače ${FOLDER}${name} se nepodařilo načíst.`);
+  return loadData(COMPILER_FOLDER + name).catch(() => {
+    throw new Error(`Soubor překladače ${COMPILER_FOLDER}${name} se nepodařilo načíst.`);
   });
 }
 
