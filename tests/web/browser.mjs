@@ -827,6 +827,12 @@ const cases = {
       await driver.viewport(width, height);
       await open(driver, 'splitreverse');
       await waitsForInput(driver);
+      // The menu scrolls to the lesson at a frame after the route.
+      await waitFor(driver, () => {
+        const menu = document.querySelector('nav').getBoundingClientRect();
+        const link = document.querySelector('nav a[aria-current]')?.getBoundingClientRect();
+        return link && link.top >= menu.top && link.bottom <= menu.bottom;
+      }, [], 2000).catch(() => false);
       const b = await boxes(driver);
       const view = screen(b);
       check(b.page.height <= height && b.page.width <= width,
@@ -871,6 +877,7 @@ const cases = {
     }
     // One Tab stop, and the arrow keys scroll it.
     await open(driver, 'mirrorline');
+    await waitsForInput(driver);  // the input line has taken the focus by then
     await chooseTab(driver, 0);
     const pane = await driver.find('#kod');
     for (const [key, axis] of [['ArrowRight', 'scrollLeft'], ['ArrowDown', 'scrollTop']]) {
@@ -941,7 +948,9 @@ const cases = {
       await driver.click(await driver.find('//nav//a[@href="#addpair"]'));
       await shows(driver, 'addpair');
       check(await waitsForInput(driver), `${size}: a lesson chosen in the opened menu does not run`);
-      const focused = await driver.eval(() => document.activeElement.id);
+      // The input line takes the focus at a frame after the run starts.
+      const focused = await waitFor(driver, () => document.activeElement.id === 'vstup' && 'vstup',
+        [], 2000).catch(() => driver.eval(() => document.activeElement.id));
       check(focused === 'vstup', `${size}: after a lesson chosen in the menu the focus is on ${shown(focused)}`);
       b = await boxes(driver);
       inView(b, `${size}, addpair chosen in the menu`);
