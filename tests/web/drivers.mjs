@@ -143,7 +143,20 @@ async function webkitDriver(driverPath, browserPath) {
         return null;
       }
     },
-    type: (element, text) => call('POST', `${s}/element/${id(element)}/value`, {text}),
+    // WebKitWebDriver now and then answers an element's keys with an
+    // "unknown error" without a message, before it has typed anything:
+    // they are sent once more.
+    async type(element, text) {
+      const route = `${s}/element/${id(element)}/value`;
+      try {
+        return await call('POST', route, {text});
+      } catch (error) {
+        if (!/unknown error: $/.test(error.message))
+          throw error;
+        await sleep(200);
+        return call('POST', route, {text});
+      }
+    },
     async press(element, key, mods = {}) {
       if (!mods.ctrl && !mods.alt)
         return call('POST', `${s}/element/${id(element)}/value`, {text: KEYS[key] || key});

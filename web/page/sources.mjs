@@ -47,12 +47,20 @@ function label(index) {
 
 // The pane's scroll goes back to the start at the next frame: a scroll
 // set now would lay the page out before the lesson's program has started.
+// A student who scrolls the pane before that frame keeps the scroll.
+let scrollReset = false;
 function scrollToStart() {
+  scrollReset = true;
   requestAnimationFrame(() => {
-    pane.scrollTop = 0;
-    pane.scrollLeft = 0;
+    if (scrollReset) {
+      pane.scrollTop = 0;
+      pane.scrollLeft = 0;
+    }
+    scrollReset = false;
   });
 }
+for (const kind of ['keydown', 'pointerdown', 'wheel', 'touchstart'])
+  pane.addEventListener(kind, () => { scrollReset = false; }, {passive: true});
 
 function showCode(index) {
   scrollToStart();
