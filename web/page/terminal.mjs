@@ -13,8 +13,6 @@
 //                          what to press for the other); null hides it
 //   messages()             the element above the log for the compiler's
 //                          messages (hidden while empty)
-//   onRunEnded(listener)   listener({status} | {failure} | {stopped: true})
-//                          once for every run that has started
 //
 // Every end of a run goes through finish(): the run goes, the input closes,
 // the status line says why. What the program writes reaches the log at the
@@ -40,7 +38,6 @@ const compilerMessages = $('preklad');
 
 let run = null;       // {handle, inputEnded}: the run in the terminal
 let lastStart = null; // what again() starts
-const endListeners = [];
 
 // --- the log -----------------------------------------------------------------
 
@@ -225,7 +222,7 @@ function focusInTerminal() {
 }
 
 // The one end of every run.
-function finish(result, text) {
+function finish(text) {
   const ending = run;
   if (!ending)
     return;
@@ -238,17 +235,15 @@ function finish(result, text) {
   status.textContent = text;
   if (focusHere && text !== '')
     againButton.focus({preventScroll: true});
-  for (const listener of endListeners)
-    listener(result);
 }
 
 const oneFullStop = (sentence) => sentence.replace(/[.\s]*$/, '.');
 
 function ended(result) {
   if ('status' in result)
-    finish(result, `Program skončil s návratovým kódem ${result.status}.`);
+    finish(`Program skončil s návratovým kódem ${result.status}.`);
   else
-    finish(result, `Program skončil chybou: ${oneFullStop(result.failure)}`);
+    finish(`Program skončil chybou: ${oneFullStop(result.failure)}`);
 }
 
 // A new run takes the focus into its input line, unless the student works
@@ -263,7 +258,7 @@ function focusAtNextFrame(mine) {
 
 export function start({program, version, wasm}) {
   dropPending();  // the old run's output goes with its log
-  finish({stopped: true}, '');
+  finish('');
   const mine = {handle: null, inputEnded: false};
   run = mine;
   lastStart = {program, version, wasm};
@@ -283,7 +278,7 @@ export function start({program, version, wasm}) {
   // meanwhile waits in it for the program.
   Promise.resolve(bytes).catch((error) => {
     if (run === mine)
-      finish({failure: error.message}, error.message);
+      finish(error.message);
   });
   mine.handle = startProgram(bytes, {
     output: (text) => { if (run === mine) output(text); },
@@ -299,7 +294,7 @@ export function start({program, version, wasm}) {
 
 export function stop(text = '') {
   if (run)
-    finish({stopped: true}, text);
+    finish(text);
   else
     status.textContent = text;
 }
@@ -316,10 +311,6 @@ export function note(text) {
 
 export function messages() {
   return compilerMessages;
-}
-
-export function onRunEnded(listener) {
-  endListeners.push(listener);
 }
 
 // --- the input -----------------------------------------------------------------
