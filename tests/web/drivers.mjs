@@ -127,6 +127,21 @@ async function webkitDriver(driverPath, browserPath) {
     await call('POST', `${s}/actions`, {actions: [{type: 'key', id: 'keyboard', actions}]});
     await call('DELETE', `${s}/actions`);
   }
+  // Under load WebKitWebDriver now and then answers an element's keys with
+  // an "unknown error", either without a message or as "Could not parse
+  // element file upload information"; both come from its check of the
+  // element, before it has typed anything: the keys are sent once more.
+  async function type(element, text) {
+    const route = `${s}/element/${id(element)}/value`;
+    try {
+      return await call('POST', route, {text});
+    } catch (error) {
+      if (!/unknown error: (Could not parse element file upload information)?$/.test(error.message))
+        throw error;
+      await sleep(200);
+      return call('POST', route, {text});
+    }
+  }
   return {
     engine: 'webkit',
     limits: {touch: 'WebKitGTK emulates no touch screen',
@@ -143,23 +158,10 @@ async function webkitDriver(driverPath, browserPath) {
         return null;
       }
     },
-    // WebKitWebDriver now and then answers an element's keys with an
-    // "unknown error" without a message, before it has typed anything:
-    // they are sent once more.
-    async type(element, text) {
-      const route = `${s}/element/${id(element)}/value`;
-      try {
-        return await call('POST', route, {text});
-      } catch (error) {
-        if (!/unknown error: $/.test(error.message))
-          throw error;
-        await sleep(200);
-        return call('POST', route, {text});
-      }
-    },
+    type,
     async press(element, key, mods = {}) {
       if (!mods.ctrl && !mods.alt)
-        return call('POST', `${s}/element/${id(element)}/value`, {text: KEYS[key] || key});
+        return type(element, KEYS[key] || key);
       await call('POST', `${s}/execute/sync`, {script: 'arguments[0].focus();', args: [element]});
       const held = ['ctrl', 'alt'].filter((m) => mods[m]).map((m) => KEYS[m]);
       return keys([...held.map((value) => ({type: 'keyDown', value})),
