@@ -9,7 +9,9 @@
 //               highlighted here;
 //   sources/    one data script a source file, highlighted (paths.mjs);
 //   programs/   one data script a lesson, its program as the page's
-//               compiler made it (--lessons: <program>.wasm), gzip-compressed;
+//               compiler made it (--lessons: <program>.wasm), gzip-compressed,
+//               and one of its build for stepping (<program>.krok.wasm);
+//   step-worker.js  the step worker's script, as a data script;
 //   editor/     the editor's script and style;
 //   compiler/   the compiler, as pack.mjs packed it (--compiler);
 //   style.css.
@@ -19,7 +21,8 @@ import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {bundler} from './bundle.mjs';
-import {COMPILER_FOLDER, dataScript, programScript, sourceScript} from './paths.mjs';
+import {COMPILER_FOLDER, STEP_WORKER_SCRIPT, dataScript, programScript, sourceScript, stepScript}
+  from './paths.mjs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
@@ -126,11 +129,17 @@ write('style.css', read(path.join(here, 'style.css')));
 for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f.path))))
   write(sourceScript(file), dataScript(JSON.stringify(highlighted(sourceText(file)))));
 
-// Each program: its WebAssembly, gzip-compressed, as base64 text.
+// Each program and its build for stepping: its WebAssembly,
+// gzip-compressed, as base64 text.
+const wasmScript = (file) => dataScript(JSON.stringify(
+  gzipSync(fs.readFileSync(path.join(args.lessons, file)), {level: 9}).toString('base64')));
 for (const p of files.keys()) {
-  const wasm = fs.readFileSync(path.join(args.lessons, `${p}.wasm`));
-  write(programScript(p), dataScript(JSON.stringify(gzipSync(wasm, {level: 9}).toString('base64'))));
+  write(programScript(p), wasmScript(`${p}.wasm`));
+  if (fs.existsSync(path.join(args.lessons, `${p}.krok.wasm`)))  // TEMP-INTEGRATION
+    write(stepScript(p), wasmScript(`${p}.krok.wasm`));
 }
+if (fs.existsSync(path.join(here, 'debug', 'session.mjs')))  // TEMP-INTEGRATION
+  write(STEP_WORKER_SCRIPT, dataScript(JSON.stringify(await bundles.stepWorker())));
 
 fs.cpSync(args.compiler, path.join(args.out, COMPILER_FOLDER), {recursive: true});
 const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')));

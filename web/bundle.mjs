@@ -1,7 +1,9 @@
 // The page's modules bundled by esbuild into classic scripts (a page opened
 // from file:// runs no module scripts): the page (page/main.mjs) with the
-// run worker's script (runtime/worker.mjs) inside as text, and the editor
-// (editor/codemirror.mjs), which the page loads when a student first edits.
+// run worker's script (runtime/worker.mjs) inside as text, the step
+// worker's script (runtime/step-worker.mjs), which the page loads when a
+// student first steps, and the editor (editor/codemirror.mjs), which the
+// page loads when a student first edits.
 //
 // The page's bundle gets three modules that the build makes:
 //   course:lessons        the lessons' table (build-site.mjs);
@@ -105,6 +107,12 @@ export function bundler(esbuild, modules) {
     // The run worker's script, as text.
     async worker() {
       return (await bundle({entryPoints: [path.join(here, 'runtime', 'worker.mjs')]})).text;
+    },
+
+    // The step worker's script, as text (the page loads it at the first step).
+    async stepWorker() {
+      return (await bundle({entryPoints: [path.join(here, 'runtime', 'step-worker.mjs')],
+        minifyWhitespace: true, minifySyntax: true})).text;
     },
 
     // The page's script: {text, metafile}.

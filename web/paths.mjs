@@ -22,6 +22,16 @@ export function programScript(program) {
   return `programs/${program}.js`;
 }
 
+// The script of a lesson's program built for stepping (-O0 -g, with the
+// step hooks), compiled when the site was built.
+export function stepScript(program) {
+  return `programs/${program}.krok.js`;
+}
+
+// The script of the step worker (runtime/step-worker.mjs, bundled), as
+// text: loaded when a student first steps.
+export const STEP_WORKER_SCRIPT = 'step-worker.js';
+
 // The folder of the compiler's scripts (pack.mjs writes them).
 export const COMPILER_FOLDER = 'compiler/';
 

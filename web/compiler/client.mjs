@@ -8,9 +8,10 @@
 //     {decodeMs, clangMs}, what the worker took to decode the files and
 //     to make clang's modules of them; it rejects with an Error whose
 //     message is a Czech sentence;
-//   compile(files) -> Promise<{ok, messages, wasm}>: files [{path, text}],
-//     the lesson's own files with paths from the project's root (input/
-//     comes compiled beforehand); messages are clang's as it wrote them (a
+//   compile(files, {debug}) -> Promise<{ok, messages, wasm}>: files
+//     [{path, text}], the lesson's own files with paths from the project's
+//     root (input/ comes compiled beforehand); debug: the build for
+//     stepping (toolchain.mjs); messages are clang's as it wrote them (a
 //     link error names the lesson's file); wasm an ArrayBuffer, or null
 //     when nothing was made; loads first where needed;
 //   downloadBytes(): what prepare() downloads in this browser, in bytes;
@@ -190,16 +191,17 @@ export function prepare(onProgress) {
   return loading;
 }
 
-export async function compile(files) {
+export async function compile(files, {debug = false} = {}) {
   await prepare();
   const asyncify = needsAsyncify();
   if (asyncify)
     await ensureBinaryen();
   if (!worker)  // it failed meanwhile: loaded anew
-    return compile(files);
+    return compile(files, {debug});
   return new Promise((resolve, reject) => {
     const id = nextId++;
     requests.set(id, {resolve, reject});
-    worker.postMessage({id, compile: {files: files.map((f) => ({path: f.path, text: f.text})), asyncify}});
+    worker.postMessage({id, compile: {files: files.map((f) => ({path: f.path, text: f.text})),
+      asyncify, debug}});
   });
 }

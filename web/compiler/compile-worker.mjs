@@ -14,7 +14,7 @@
 //   {binaryen: file}: binaryen's script, for programs that the asyncify
 //     pass must make (the page sends it before such a compile); answered
 //     {error: "text"} only if it fails;
-//   {id, compile: {files, asyncify}}: answered {id, ok, messages, wasm}
+//   {id, compile: {files, asyncify, debug}}: answered {id, ok, messages, wasm}
 //     (wasm an ArrayBuffer, or null), or {id, error: "text"}; one compile
 //     after another, in the order asked.
 import {served} from './served.mjs';
@@ -98,9 +98,9 @@ export function startCompiler(library, flags) {
   // One compile after another, in the order asked.
   let compiles = Promise.resolve();
   let waiting = 0;  // the student's compiles asked and not done
-  async function compile(id, {files, asyncify}) {
+  async function compile(id, {files, asyncify, debug = false}) {
     try {
-      const result = await toolchain.compileLesson(files, {asyncify});
+      const result = await toolchain.compileLesson(files, {asyncify, debug});
       const wasm = result.wasm ? result.wasm.slice().buffer : null;
       self.postMessage({id, ok: result.ok, messages: result.messages, wasm}, wasm ? [wasm] : []);
     } catch (error) {

@@ -27,11 +27,12 @@ import {START_FAILURE} from './traps.mjs';
 // long in any case.
 const STOP_MS = 100;
 
-let workerURL = null;
+const workerURLs = new Map();  // a worker's script -> its Blob URL
 
-function newWorker() {
-  workerURL ??= URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
-  return new Worker(workerURL);
+function newWorker(source) {
+  if (!workerURLs.has(source))
+    workerURLs.set(source, URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+  return new Worker(workerURLs.get(source));
 }
 
 // The program as an ArrayBuffer of its own (the caller keeps its bytes).
@@ -58,7 +59,7 @@ export function startProgram(wasm, {output, waiting, ended}) {
   }
 
   try {
-    worker = newWorker();
+    worker = newWorker(workerSource);
   } catch {
     queueMicrotask(() => finish({failure: START_FAILURE}));
     return {send() {}, end() {}, stop() { done = true; }};
@@ -112,6 +113,94 @@ export function startProgram(wasm, {output, waiting, ended}) {
         setTimeout(() => worker.terminate(), STOP_MS);
       } else {
         worker.terminate();
+      }
+    },
+  };
+}
+
+// A stepping session: startStepping(source, wasm, {view, update, waiting,
+// ended}) starts the debug build `wasm` (its bytes, or a promise of them)
+// in a step worker of its own, whose script is `source` (a promise of the
+// text of step-worker.mjs's bundle; the page loads it at the first step),
+// and returns {command(action), breakpoints(list), send(text), end(),
+// interrupt(), stop()}, the messages of step-worker.mjs's head:
+//   view(view)       where the program stopped, or ended; one a command,
+//                    the first for the start;
+//   update(change)   the transcript: keep change.from characters, append
+//                    change.text;
+//   waiting()        the program waits for input and nothing is queued;
+//   ended(result)    once, when the session itself breaks: {failure};
+//   stop()           ends the session now, with no callback after it.
+export function startStepping(source, wasm, {view, update, waiting, ended}) {
+  let worker = null;
+  let done = false;
+  const queue = [];  // what is sent before the worker is there
+
+  function finish(result) {
+    if (done)
+      return;
+    done = true;
+    worker?.terminate();
+    ended(result);
+  }
+  function post(message, transfer = []) {
+    if (done)
+      return;
+    if (worker)
+      worker.postMessage(message, transfer);
+    else
+      queue.push([message, transfer]);
+  }
+
+  Promise.all([source, wasm]).then(([text, bytes]) => {
+    if (done)
+      return;
+    try {
+      worker = newWorker(text);
+    } catch {
+      finish({failure: START_FAILURE});
+      return;
+    }
+    worker.onmessage = (event) => {
+      if (done)
+        return;
+      const message = event.data;
+      if (message.update)
+        update(message.update);
+      else if (message.waiting)
+        waiting();
+      else if (message.view)
+        view(message.view);
+      else if (typeof message.failure === 'string')
+        finish({failure: message.failure});
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      finish({failure: START_FAILURE});
+    };
+    worker.onmessageerror = () => finish({failure: START_FAILURE});
+    const program = programBuffer(bytes);
+    worker.postMessage({program}, [program]);
+    for (const [message, transfer] of queue.splice(0))
+      worker.postMessage(message, transfer);
+  }, () => {
+    done = true;
+  });
+
+  return {
+    command: (action) => post({command: action}),
+    breakpoints: (list) => post({breakpoints: [...list]}),
+    send: (text) => post({line: text}),
+    end: () => post({end: true}),
+    interrupt: () => post({interrupt: true}),
+    stop() {
+      if (done)
+        return;
+      done = true;
+      if (worker) {
+        worker.postMessage({stop: true});
+        const stopping = worker;
+        setTimeout(() => stopping.terminate(), STOP_MS);
       }
     },
   };
