@@ -1,11 +1,14 @@
 // Every lesson compiled by the page's toolchain, as the page runs it (with
-// the asyncify pass, which every engine can run, optimised after it): when
-// the site is built,
+// the asyncify pass, which every engine can run, optimised after it), and
+// built for stepping (the same pass, not optimised): when the site is built,
 //   node compile-lessons.mjs --source DIR --programs programs.json
 //     --library library.json --flags flags.json --modules DIR --out DIR
-// Writes DIR/<program>.wasm, which the site carries (build-site.mjs), and
-// DIR/<program>.js, which runs it under node (the tests that run programs,
-// test preset wasi). Any message of the compiler fails the build: the
+//     [--stepping DIR]
+// Writes DIR/<program>.wasm and DIR/<program>.krok.wasm, which the site
+// carries (build-site.mjs), and DIR/<program>.js, which runs the first under
+// node (the tests that run programs, test preset wasi); with --stepping,
+// STEPPING/<program>.js, which steps the second to its end under node
+// (debug/node-step.mjs). Any message of the compiler fails the build: the
 // lessons compile without warnings.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,13 +17,20 @@ import {nodeToolchain, options} from './compiler/node.mjs';
 
 const args = options(process.argv.slice(2),
   ['source', 'programs', 'library', 'flags', 'modules', 'out']);
-const runner = pathToFileURL(path.join(path.dirname(fileURLToPath(import.meta.url)),
-  'runtime', 'node-run.mjs')).href;
+const here = path.dirname(fileURLToPath(import.meta.url));
+const runner = pathToFileURL(path.join(here, 'runtime', 'node-run.mjs')).href;
+const stepper = pathToFileURL(path.join(here, 'debug', 'node-step.mjs')).href;
 const toolchain = await nodeToolchain({
   modules: args.modules, library: args.library, flags: args.flags});
 
 fs.mkdirSync(args.out, {recursive: true});
+if (args.stepping)
+  fs.mkdirSync(args.stepping, {recursive: true});
+// CommonJS (node's default for .js), so it imports the runner.
+const launcher = (module, wasm) =>
+  `import(${JSON.stringify(module)}).then((runtime) => runtime.run(${JSON.stringify(wasm)}));\n`;
 let failed = 0;
+let stepMs = 0;
 for (const {program, files} of JSON.parse(fs.readFileSync(args.programs, 'utf8'))) {
   const lesson = files.map((file) => ({
     path: file, text: fs.readFileSync(path.join(args.source, file), 'utf8')}));
@@ -34,9 +44,24 @@ for (const {program, files} of JSON.parse(fs.readFileSync(args.programs, 'utf8')
   }
   const wasm = path.resolve(args.out, `${program}.wasm`);
   fs.writeFileSync(wasm, result.wasm);
-  // CommonJS (node's default for .js), so it imports the runner.
-  fs.writeFileSync(path.join(args.out, `${program}.js`),
-    `import(${JSON.stringify(runner)}).then((runtime) => runtime.run(${JSON.stringify(wasm)}));\n`);
-  console.log(`${program}: ${result.wasm.length} bytes in ${ms} ms`);
+  fs.writeFileSync(path.join(args.out, `${program}.js`), launcher(runner, wasm));
+
+  const stepStarted = performance.now();
+  const stepping = await toolchain.compileLesson(lesson, {asyncify: true, debug: true});
+  const stepTook = Math.round(performance.now() - stepStarted);
+  stepMs += stepTook;
+  if (!stepping.ok || stepping.messages !== '') {
+    console.error(`${program}, built for stepping: ${stepping.ok ? 'compiled with messages' : 'failed'}\n`
+      + stepping.messages);
+    failed++;
+    continue;
+  }
+  const krok = path.resolve(args.out, `${program}.krok.wasm`);
+  fs.writeFileSync(krok, stepping.wasm);
+  if (args.stepping)
+    fs.writeFileSync(path.join(args.stepping, `${program}.js`), launcher(stepper, krok));
+  console.log(`${program}: ${result.wasm.length} bytes in ${ms} ms; for stepping ${stepping.wasm.length} bytes`
+    + ` in ${stepTook} ms`);
 }
+console.log(`the builds for stepping took ${(stepMs / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);

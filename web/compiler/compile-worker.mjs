@@ -70,7 +70,8 @@ int main()
 `}];
 }
 
-// library: {headers, objects: {unit: base64}}; flags: {common, lesson, sources}.
+// library: {headers, objects: {name: base64}} (the units' objects and their
+// debug objects, toolchain.mjs); flags: {common, lesson, sources}.
 export function startCompiler(library, flags) {
   const objects = {};
   for (const [unit, text] of Object.entries(library.objects))

@@ -23,7 +23,8 @@ export async function loadBinaryen(modules) {
   return (await importPackage(modules, 'binaryen')).default;
 }
 
-// library.json: {headers: {path: text}, objects: {unit: base64}}.
+// library.json: {headers: {path: text}, objects: {name: base64}}, each unit's
+// object under its name and its debug object under debug/<unit> (toolchain.mjs).
 export function writeLibrary(file, library) {
   const objects = {};
   for (const [unit, bytes] of Object.entries(library.objects))

@@ -11,11 +11,26 @@
 // objects: a student's compile is then only the lesson's own units and the
 // link. Every program ends instrumented (../runtime/instrument.mjs), as
 // the page's runtime runs it.
+//
+// The build for stepping ({debug: true}) compiles the lesson at -O0 with
+// DWARF 4 and links the input library's debug objects; its hooks are put in
+// (../debug/hooks.mjs) before the asyncify pass and instrument(), and the
+// debug info travels in the program's custom section kurz.debug
+// (../debug/info.mjs).
+import {addHooks} from '../debug/hooks.mjs';
+import {appendInfo} from '../debug/info.mjs';
 import {instrument} from '../runtime/instrument.mjs';
 
 // -O2, as the default build: -O1 or -O3 change neither the compile's time
 // nor the program's size here (the C library's code is most of it).
 export const OPTIMISATION = ['-O2'];
+// The build for stepping: no optimisation, so that every variable lives in
+// the frame and every statement has its own code; DWARF 4, which
+// ../debug/dwarf.mjs reads.
+export const DEBUG_OPTIMISATION = ['-O0', '-g', '-gdwarf-4'];
+// The library's debug objects are kept beside its -O2 ones, under these
+// names: library.objects[`debug/${unit}`].
+const debugObject = (unit) => `debug/${unit}`;
 // The stack first, so that a stack overflow traps instead of overwriting
 // the program's data; a program gets at most 256 MB of memory. printf and
 // scanf know long double only from a library of their own.
@@ -33,6 +48,9 @@ export const LIBRARY_UNITS = [
 const LINKED_IF_USED = new Set(['vstup', 'cislo']);
 
 const PROGRAM = 'program.wasm';
+// The imports that wait: the read of standard input, and the stop of a step.
+const ASYNC_IMPORTS = ['wasi_snapshot_preview1.fd_read'];
+const ASYNC_IMPORTS_DEBUG = [...ASYNC_IMPORTS, 'debug.pause'];
 const decoder = () => new TextDecoder();
 
 // {"a/b.cpp": text} as the nested folders runClang takes.
@@ -69,22 +87,26 @@ async function clang(runClang, args, files) {
 }
 
 // The input library (input/*.h and input/*.cpp: {path: text}) compiled into
-// objects: resolves to {headers: {path: text}, objects: {unit: bytes}}.
+// objects: resolves to {headers: {path: text}, objects: {name: bytes}},
+// each unit's -O2 object under its name and its debug object under
+// debug/<unit>.
 export async function compileLibrary(runClang, sources, flags) {
   const units = LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`);
   for (const unit of units)
     if (!(unit in sources))
       throw new Error(`the input library has no ${unit}`);
-  const result = await clang(runClang,
-    [...flags.common, ...OPTIMISATION, '-Iinput', '-c', ...units], sources);
-  if (!result.ok || result.messages !== '')
-    throw new Error(`the input library does not compile cleanly:\n${result.messages}`);
   const headers = {}, objects = {};
   for (const [path, text] of Object.entries(sources))
     if (path.endsWith('.h'))
       headers[path] = text;
-  for (const unit of LIBRARY_UNITS)
-    objects[unit] = result.files[`${unit}.o`];
+  for (const [optimisation, nameOf] of [[OPTIMISATION, (unit) => unit], [DEBUG_OPTIMISATION, debugObject]]) {
+    const result = await clang(runClang,
+      [...flags.common, ...optimisation, '-Iinput', '-c', ...units], sources);
+    if (!result.ok || result.messages !== '')
+      throw new Error(`the input library does not compile cleanly:\n${result.messages}`);
+    for (const unit of LIBRARY_UNITS)
+      objects[nameOf(unit)] = result.files[`${unit}.o`];
+  }
   return {headers, objects};
 }
 
@@ -118,9 +140,13 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // files: [{path, text}], the lesson's own files, paths from the project's
   // root; the input library's files come from the library. Resolves to
   // {ok, messages, wasm}: wasm a Uint8Array, instrumented (and passed
-  // through asyncify when asked, optimised after it when optimise is set),
-  // or null when nothing was made.
-  async function compileLesson(files, {asyncify = false, optimise = false} = {}) {
+  // through asyncify when asked, optimised after it when optimise is set
+  // and this is not the build for stepping), or null when nothing was made.
+  // debug: the build for stepping, with its hooks and its debug info;
+  // with hooks: false, the same build without them (what stepping costs is
+  // measured against it, bench/step.mjs).
+  async function compileLesson(files,
+    {asyncify = false, optimise = false, debug = false, hooks = true} = {}) {
     const own = files.filter((f) => !f.path.startsWith('input/'));
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
     if (sources.length === 0)
@@ -130,20 +156,33 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
       inputs[f.path] = f.text;
     const objects = [];
     for (const unit of LIBRARY_UNITS) {
-      inputs[`library/${unit}.o`] = library.objects[unit];
+      const object = library.objects[debug ? debugObject(unit) : unit];
+      if (!object)
+        throw new Error(`the input library has no object ${debug ? debugObject(unit) : unit}`);
+      inputs[`library/${unit}.o`] = object;
       objects.push(...(LINKED_IF_USED.has(unit)
         ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
     }
     const args = [...flags.common, ...flags.lesson, ...flagsOf(sources, flags.sources ?? {}),
-      ...OPTIMISATION, '-Iinput', ...sources, ...objects, ...LINK_FLAGS, '-o', PROGRAM];
+      ...(debug ? DEBUG_OPTIMISATION : OPTIMISATION), '-Iinput', ...sources, ...objects, ...LINK_FLAGS,
+      '-o', PROGRAM];
     const result = await clang(runClang, args, inputs);
     const messages = nameUnits(result.messages, sources);
     if (!result.ok)
       return {ok: false, messages, wasm: null};
     let wasm = result.files[PROGRAM];
+    if (!debug || !hooks) {
+      if (asyncify)
+        wasm = await asyncifyProgram(wasm, {optimise});
+      return {ok: true, messages, wasm: instrument(wasm)};
+    }
+    const courseFiles = [...files.map((f) => f.path), ...Object.keys(library.headers),
+      ...LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`)];
+    const hooked = addHooks(wasm, courseFiles);
+    wasm = hooked.wasm;
     if (asyncify)
-      wasm = await asyncifyProgram(wasm, {optimise});
-    return {ok: true, messages, wasm: instrument(wasm)};
+      wasm = await asyncifyProgram(wasm, {imports: ASYNC_IMPORTS_DEBUG});
+    return {ok: true, messages, wasm: appendInfo(instrument(wasm), hooked.info)};
   }
 
   // The asyncify pass around the read of standard input, with the features
@@ -153,7 +192,10 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // (level 2) for the lessons that the site carries, built once: half the
   // size gzipped, and less for the engine to compile before the first
   // prompt.
-  async function asyncifyProgram(wasm, {optimise = false} = {}) {
+  // The build for stepping waits in debug.pause as well, and is never
+  // optimised after the pass: whether binaryen's optimiser keeps every
+  // variable's store and every hook in its place is not measured.
+  async function asyncifyProgram(wasm, {optimise = false, imports = ASYNC_IMPORTS} = {}) {
     binaryen ??= await loadBinaryen();
     const module = binaryen.readBinary(wasm);
     try {
@@ -162,7 +204,7 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
       // The names stay (the runtime tells abort() from the program's own
       // code by them), and abort is not inlined into its callers.
       binaryen.setDebugInfo(true);
-      binaryen.setPassArgument('asyncify-imports', 'wasi_snapshot_preview1.fd_read');
+      binaryen.setPassArgument('asyncify-imports', imports.join(','));
       module.runPasses(['asyncify']);
       if (optimise) {
         binaryen.setPassArgument('no-inline', 'abort');

@@ -1,0 +1,648 @@
+// A stepping session: one program of the debug build (toolchain.mjs,
+// {debug: true}) run statement by statement, forwards and back, reading its
+// input as a run does.
+//
+//   createSession(module, host, bytes?) -> session
+//     module: the WebAssembly.Module (JSPI, or made by the asyncify pass);
+//     bytes: its bytes, optional: they name a trap more exactly (traps.mjs)
+//   host.update({from, text})  the transcript changed: keep its first `from`
+//     characters, then append text. The transcript is what the program wrote
+//     (standard output and error, as UTF-8) and each line of input where the
+//     program read it. Called while a command runs long (batched) and before
+//     each view.
+//   host.waiting()             the program waits for input, none is queued
+//   host.output(fd, bytes)     optional: what the program writes, as it
+//     writes it (not during a replay); node-step.mjs prints it. A WASI error
+//     number that it returns fails the program's write.
+//   session.send(line), end()  input: a line (with its '\n', or what Ctrl-D
+//     sends without one), queued until read; the end of input
+//   session.breakpoints(["file:line", ...])  the lines to stop at
+//   session.command(action) -> Promise<view>
+//     'start'     to the first statement of main
+//     'step'      the next statement, into a called course function
+//     'over'      the next statement in this function or a caller
+//     'out'       the next statement in a caller
+//     'continue'  to a breakpoint or the end
+//     'back'      the state after the step before this one: a fresh
+//                 instance replays the run with the same input to that step;
+//                 the lines read after it go back to the front of the queue
+//   session.interrupt()  during a command: stop at the next statement
+//   session.stop()       the session ends; no view comes after it
+//
+// view = {state: 'stopped' | 'ended', step, file, line, last, queued, frames,
+//   statics, globals, heap, status?, failure?}; frames newest first, each
+//   {key, function, file, line, vars}; heap blocks {key, label, address,
+//   size, file, line, freed, value}; the values as values.mjs writes them.
+// step counts the statements run since the start.
+//
+// How the program is driven (the imports of module debug, hooks.mjs): each
+// statement counts the exported global debug_budget down and calls step()
+// when it reaches 0 or when the statement's line has a breakpoint
+// (debug_line_<n> = 1); step() answers 1 to stop there, and pause() then
+// waits, the one import that does (suspended through JSPI, or unwound by
+// asyncify). A budget of 1 stops at every statement; while nothing is to
+// stop the budget is large, so the program runs at the speed of its -O0
+// build, and every 10 ms it yields once to the event loop, so that
+// interrupt(), new input and the output are heard. enter, local and leave
+// keep the shadow stack of the course's calls; malloc and the rest call the
+// real functions and keep the heap's blocks.
+//
+// What the session keeps grows with the input and the transcript only: the
+// bytes of each read (for the replay) and where each step's output ends.
+import {runProgram} from '../runtime/wasi.mjs';
+import {describeOutcome} from '../runtime/traps.mjs';
+import {readInfo} from './info.mjs';
+import {MARKER, markChanges, readValues, sizeOf} from './values.mjs';
+
+// The budget while nothing is to stop: a call of step() per 2^20 statements
+// (about a millisecond) costs nothing, and it is often enough to look at
+// the clock.
+const FAST = 2 ** 20;
+const SLICE_MS = 10;
+
+// What a pause that no longer matters ends with (its run was left).
+class Abandoned extends Error {}
+
+// A macrotask: node has setImmediate; in a page, a message to itself is the
+// one that browsers do not delay (nested timers wait 4 ms).
+const macrotask = typeof setImmediate === 'function'
+  ? () => new Promise((resolve) => setImmediate(resolve))
+  : (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => {
+      waiting.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  })();
+
+function concatBytes(parts) {
+  const all = new Uint8Array(parts.reduce((sum, p) => sum + p.length, 0));
+  let at = 0;
+  for (const p of parts) {
+    all.set(p, at);
+    at += p.length;
+  }
+  return all;
+}
+
+// Bytes as lines, each with its '\n' (the last may have none).
+function splitLines(bytes) {
+  const lines = [];
+  let start = 0;
+  while (start < bytes.length) {
+    const end = bytes.indexOf(10, start);
+    const stop = end < 0 ? bytes.length : end + 1;
+    lines.push(bytes.slice(start, stop));
+    start = stop;
+  }
+  return lines;
+}
+
+export function createSession(module, host, bytes = null) {
+  const info = readInfo(module);
+  if (!info)
+    throw new Error('the program has no debug info');
+  const encoder = new TextEncoder();
+
+  // --- lines and breakpoints ----------------------------------------------------
+  const lineIndex = new Map(info.lines.map(([file, line], i) => [`${info.files[file]}:${line}`, i]));
+  const placeOfHook = (hook) => {
+    const [file, line] = info.lines[info.hooks[hook][0]];
+    return {file: info.files[file], line};
+  };
+  let breakLines = new Set();  // indexes into info.lines
+
+  // --- input ---------------------------------------------------------------------
+  let queue = [];        // lines not read yet (Uint8Array)
+  let inputEnded = false;
+  let reads = [];        // {step, bytes} of each read so far, for the replay
+  let inputWaiter = null;
+
+  function wakeInput() {
+    const wake = inputWaiter;
+    inputWaiter = null;
+    wake?.();
+  }
+
+  // --- the transcript --------------------------------------------------------------
+  let transcript = '';
+  let marks = [];        // {step, length}: the transcript's length after each step that wrote
+  let pending = null;    // the change not yet given to host.update
+  const decoders = {1: new TextDecoder(), 2: new TextDecoder(), 0: new TextDecoder()};
+
+  function append(text, step) {
+    if (text === '')
+      return;
+    if (pending)
+      pending.text += text;
+    else
+      pending = {from: transcript.length, text};
+    transcript += text;
+    if (marks.length > 0 && marks.at(-1).step === step)
+      marks.at(-1).length = transcript.length;
+    else
+      marks.push({step, length: transcript.length});
+  }
+
+  function flush() {
+    if (pending) {
+      const change = pending;
+      pending = null;
+      host.update(change);
+    }
+  }
+
+  // The transcript as it stood when the statement of count `count` was
+  // about to run: what the statements before it wrote and read.
+  function cutTranscript(count) {
+    let keep = marks.length;
+    while (keep > 0 && marks[keep - 1].step >= count)
+      keep--;
+    marks = marks.slice(0, keep);
+    const length = keep > 0 ? marks[keep - 1].length : 0;
+    if (length < transcript.length) {
+      transcript = transcript.slice(0, length);
+      pending = {from: length, text: ''};
+    }
+  }
+
+  // --- runs --------------------------------------------------------------------------
+  let run = null;        // the instance that runs now
+  let reply = null;      // {resolve, reject} of the command in progress
+  let lastView = null;
+  let startCount = 1;    // the count of the first statement of main
+  let interrupted = false;
+  let chain = Promise.resolve();
+  let stopped = false;
+
+  // One instance of the program and what it has done. replayTo: the count
+  // to stop at, replaying the reads recorded (no output, no waiting).
+  // plan: counts at which the replay notes the hook that runs (a survey).
+  function createRun(replayTo = 0, plan = null) {
+    const r = {
+      plan, planAt: 0, hookAt: new Map(),
+      exports: null, frames: [], heap: new Map(), freed: [], blocks: 0,
+      base: 0, granted: 1, mode: replayTo ? 'replay' : 'start', depth: 0,
+      // stopHook: the hook of the statement at hand; lastHook: the one
+      // before it, where known
+      replayTo, readsDone: 0, lastHook: -1, stopHook: -1, resume: null, abandoned: false,
+      sliceStart: 0, outcome: null,
+    };
+    r.executed = () => r.base + r.granted - r.exports.debug_budget.value;
+    r.grant = (n) => {
+      r.base = r.executed();
+      r.granted = n;
+      r.exports.debug_budget.value = n;
+      if (n > 1)
+        blind(r);
+    };
+    r.begin = (n) => {
+      r.base = 0;
+      r.granted = n;
+      r.exports.debug_budget.value = n;
+    };
+    r.abandon = () => {
+      r.abandoned = true;
+      r.resume?.(new Abandoned());
+    };
+    return r;
+  }
+
+  // The budget that the mode wants at the present depth.
+  function wanted(r) {
+    switch (r.mode) {
+      case 'over': return r.frames.length > r.depth ? FAST : 1;
+      case 'out': return r.frames.length >= r.depth ? FAST : 1;
+      case 'continue': return FAST;
+      case 'replay': {
+        while (r.plan && r.planAt < r.plan.length && r.plan[r.planAt] < r.executed())
+          r.planAt++;
+        const next = r.plan && r.planAt < r.plan.length ? Math.min(r.plan[r.planAt], r.replayTo - 1)
+          : r.replayTo - 1;
+        const left = next - r.executed();
+        return left > 0 ? Math.min(left, FAST) : 1;
+      }
+      default: return 1;
+    }
+  }
+
+  function setLines(r, on) {
+    for (let n = 0; n < info.lines.length; n++) {
+      const global = r.exports[`debug_line_${n}`];
+      if (global)
+        global.value = on && breakLines.has(n) ? 1 : 0;
+    }
+  }
+
+  // Whether the statement (hook, the count-th) stops the program.
+  function stopsAt(r, hook, count) {
+    if (r.mode === 'replay')
+      return count >= r.replayTo;
+    if (interrupted)
+      return true;
+    const top = r.frames.at(-1);
+    if (r.mode === 'start')
+      return top !== undefined && info.functions[top.fid].name === 'main';
+    if (breakLines.has(info.hooks[hook][0]))
+      return true;
+    switch (r.mode) {
+      case 'step': return true;
+      case 'over': return r.frames.length <= r.depth;
+      case 'out': return r.frames.length < r.depth;
+      default: return false;
+    }
+  }
+
+  // Each frame knows the statement it is at (hook) from step(), exactly
+  // while the budget is 1. Where statements run unseen (a large budget),
+  // the frame on top no longer knows: it is not exact. A stop then surveys:
+  // a replay to the same step notes the hook that runs at each count where
+  // a frame made its call or a block was allocated (callCount, count), and
+  // the frames and blocks take theirs from it.
+  function blind(r) {
+    const top = r.frames.at(-1);
+    if (top)
+      top.exact = false;
+  }
+
+  // The counts a survey needs; empty when every frame and block is exact.
+  function surveyPlan(r) {
+    const counts = [];
+    for (let i = 0; i + 1 < r.frames.length; i++)
+      if (!r.frames[i].exact)
+        counts.push(r.frames[i + 1].callCount);
+    for (const block of r.heap.values())
+      if (block.line === null)
+        counts.push(block.count);
+    return [...new Set(counts)].sort((a, b) => a - b);
+  }
+
+  function imports(r) {
+    const memory = () => r.exports.memory;
+    // The variables of a new frame, not its parameters, hold MARKER until
+    // written (values.mjs).
+    function markLocals(fid, base) {
+      const fn = info.functions[fid];
+      const bytes = new Uint8Array(memory().buffer);
+      const mark = (vars) => {
+        for (const v of vars)
+          if (!v.param && 'frame' in v.location) {
+            const at = base + v.location.frame;
+            bytes.fill(MARKER, at, at + sizeOf(info.types, v.type));
+          }
+      };
+      const visit = (blocks) => {
+        for (const block of blocks) {
+          mark(block.vars);
+          visit(block.blocks);
+        }
+      };
+      mark(fn.vars);
+      visit(fn.blocks);
+    }
+    function allocated(address, size, fill, number) {
+      if (address === 0)
+        return;
+      if (fill)
+        new Uint8Array(memory().buffer).fill(MARKER, address, address + size);
+      r.freed = r.freed.filter((b) => b.address + b.size <= address || b.address >= address + size);
+      const top = r.frames.at(-1);
+      const count = r.executed();
+      const current = top?.exact ? top.hook : r.hookAt.get(count) ?? -1;
+      const place = current >= 0 ? placeOfHook(current) : {file: null, line: null};
+      const n = number ?? ++r.blocks;
+      r.heap.set(address, {key: `h${n}`, label: `halda ${n}`, address, size, count, ...place});
+    }
+    function released(address) {
+      const block = r.heap.get(address);
+      if (!block)
+        return;
+      r.heap.delete(address);
+      r.freed.push(block);
+    }
+    return {
+      enter(fid, base) {
+        const callCount = r.executed();
+        const caller = r.frames.at(-1);
+        if (caller && r.hookAt.has(callCount)) {
+          caller.hook = r.hookAt.get(callCount);
+          caller.exact = true;
+        }
+        r.frames.push({fid, base: base >>> 0, locals: new Map(), hook: -1, exact: r.granted === 1, callCount});
+        markLocals(fid, base >>> 0);
+        if ((r.mode === 'over' || r.mode === 'out') && r.granted !== wanted(r))
+          r.grant(wanted(r));
+      },
+      local(index, value) {
+        r.frames.at(-1)?.locals.set(index, value);
+      },
+      leave() {
+        r.frames.pop();
+        if (r.granted > 1)
+          blind(r);
+        if ((r.mode === 'over' || r.mode === 'out') && r.granted !== wanted(r)) {
+          r.grant(wanted(r));
+          if (r.granted === 1 && r.frames.length > 0)
+            r.stopHook = r.frames.at(-1).hook;  // the statement that called ran last
+        }
+      },
+      step(hook) {
+        const count = r.executed();
+        const top = r.frames.at(-1);
+        if (top) {
+          top.hook = hook;
+          top.exact = true;
+        }
+        if (r.plan && r.plan[r.planAt] === count) {
+          r.hookAt.set(count, hook);
+          r.planAt++;
+        }
+        // The statement before this one called step() too when the budget
+        // was 1: it is the one that ran last.
+        r.lastHook = r.granted === 1 ? r.stopHook : -1;
+        r.stopHook = hook;
+        if (stopsAt(r, hook, count)) {
+          r.stopReason = 'stop';
+          return 1;
+        }
+        if (false) {
+          r.stopReason = 'yield';
+          return 1;
+        }
+        if (r.exports.debug_budget.value === 0)
+          r.grant(wanted(r));
+        else if (r.granted > 1)
+          blind(r);
+        return 0;
+      },
+      pause() {
+        return r.stopReason === 'yield' ? yieldOnce(r) : stopHere(r);
+      },
+      malloc(size) {
+        const address = r.exports.debug_malloc(size);
+        allocated(address, size >>> 0, true);
+        return address;
+      },
+      calloc(count, size) {
+        const address = r.exports.debug_calloc(count, size);
+        allocated(address, (count >>> 0) * (size >>> 0), false);
+        return address;
+      },
+      realloc(old, size) {
+        const block = r.heap.get(old >>> 0);
+        const address = r.exports.debug_realloc(old, size);
+        if (address === 0)
+          return address;
+        if (block) {
+          r.heap.delete(block.address);
+          const grown = (size >>> 0) - block.size;
+          if (grown > 0)
+            new Uint8Array(memory().buffer).fill(MARKER, address + block.size, address + size);
+          r.heap.set(address >>> 0, {...block, address: address >>> 0, size: size >>> 0});
+        } else {
+          allocated(address >>> 0, size >>> 0, true);
+        }
+        return address;
+      },
+      free(address) {
+        r.exports.debug_free(address);
+        released(address >>> 0);
+      },
+    };
+  }
+
+  // A yield of a fast run: the output goes out and the event loop turns;
+  // then the run goes on, or stops where it is if interrupted.
+  async function yieldOnce(r) {
+    if (r.mode !== 'replay')
+      flush();
+    await macrotask();
+    if (r.abandoned)
+      throw new Abandoned();
+    r.sliceStart = performance.now();
+    if (interrupted && r.mode !== 'replay')
+      return stopHere(r);
+    r.grant(wanted(r));
+    return undefined;
+  }
+
+  // The program stops: the command's view, then the next command.
+  function stopHere(r) {
+    const plan = r.plan ? [] : surveyPlan(r);
+    if (plan.length > 0) {  // this run is left for a survey to the same step
+      const survey = createRun(r.executed(), plan);
+      survey.origin = r.mode;
+      r.abandoned = true;
+      launch(survey);
+      return Promise.reject(new Abandoned());
+    }
+    if (r.mode === 'replay')
+      finishReplay(r);
+    if (r.mode === 'start' || r.origin === 'start')
+      startCount = r.executed();
+    interrupted = false;
+    flush();
+    answer(makeView(r, 'stopped'));
+    return new Promise((resolve, reject) => {
+      r.resume = (error) => {
+        r.resume = null;
+        if (error)
+          reject(error);
+        else
+          resolve();
+      };
+    });
+  }
+
+  // The replay is where it should be: input and transcript as they were.
+  function finishReplay(r) {
+    const count = r.replayTo;
+    const after = reads.filter((x) => x.step >= count).map((x) => x.bytes);
+    reads = reads.filter((x) => x.step < count);
+    if (after.length > 0)
+      queue = splitLines(concatBytes([...after, ...queue]));
+    cutTranscript(count);
+    r.mode = 'stopped';
+    setLines(r, true);
+  }
+
+  function answer(view) {
+    markChanges(view, lastView);
+    lastView = view;
+    const waiting = reply;
+    reply = null;
+    waiting?.resolve(view);
+  }
+
+  function hostFor(r) {
+    return {
+      read(max) {
+        if (r.mode === 'replay') {
+          const record = reads[r.readsDone++];
+          return record ? record.bytes : new Uint8Array(0);
+        }
+        if (queue.length === 0) {
+          if (!inputEnded)
+            return undefined;
+          reads.push({step: r.executed(), bytes: new Uint8Array(0)});
+          return new Uint8Array(0);
+        }
+        const line = queue[0];
+        const got = line.subarray(0, max);
+        if (got.length === line.length)
+          queue.shift();
+        else
+          queue[0] = line.subarray(max);
+        const step = r.executed();
+        reads.push({step, bytes: got.slice()});
+        append(decoders[0].decode(got, {stream: true}), step);
+        return got;
+      },
+      wait() {
+        flush();
+        host.waiting();
+        return new Promise((resolve) => { inputWaiter = resolve; });
+      },
+      write(fd, data) {
+        if (r.mode === 'replay')
+          return 0;
+        const error = host.output?.(fd, data);
+        if (error)
+          return error;
+        append(decoders[fd].decode(data, {stream: true}), r.executed());
+        return 0;
+      },
+      started(exports) {
+        r.exports = exports;
+        r.sliceStart = performance.now();
+        setLines(r, r.mode !== 'replay');
+        r.begin(1);
+      },
+    };
+  }
+
+  // Starts the run r; its end comes as an 'ended' view.
+  function launch(r) {
+    run = r;
+    runProgram(module, hostFor(r), {imports: {debug: imports(r)}, suspending: ['debug.pause']})
+      .then((outcome) => ended(r, outcome), (error) => ended(r, {trap: error}));
+  }
+
+  function ended(r, outcome) {
+    if (r.abandoned || outcome.trap instanceof Abandoned)
+      return;
+    r.outcome = outcome;
+    r.frames = [];
+    if (r.exports === null) {  // it never started
+      reply?.reject(outcome.trap);
+      reply = null;
+      return;
+    }
+    if (r.mode === 'replay')  // it ended before the step asked for
+      finishReplay(r);
+    r.endCount = r.executed();
+    flush();
+    answer(makeView(r, 'ended'));
+  }
+
+  // --- views -------------------------------------------------------------------------
+  function makeView(r, state) {
+    const frames = r.frames.map((frame, i) => ({key: `f${i + 1}`, fid: frame.fid, base: frame.base,
+      locals: frame.locals, hook: frame.hook, address: frame.hook >= 0 ? info.hooks[frame.hook][1] : -1}));
+    const heap = [...r.heap.values()];
+    const values = readValues(info, r.exports.memory, {frames, heap, freed: r.freed});
+    const framesOut = frames.map((frame, i) => {
+      const fn = info.functions[frame.fid];
+      const place = frame.hook >= 0 ? placeOfHook(frame.hook) : {file: info.files[fn.file], line: null};
+      return {key: frame.key, function: fn.name, ...place, vars: values.frames[i]};
+    }).reverse();
+    const heapOut = heap.map((block, i) => ({key: block.key, label: block.label, address: block.address,
+      size: block.size, file: block.file, line: block.line, freed: false, value: values.heap[i]}));
+    const stoppedAt = state === 'stopped' && r.stopHook >= 0 ? placeOfHook(r.stopHook) : {file: null, line: null};
+    const view = {
+      state,
+      step: state === 'ended' ? r.endCount : r.executed() - 1,
+      ...stoppedAt,
+      last: r.lastHook >= 0 ? placeOfHook(r.lastHook) : null,
+      queued: queue.map((line) => new TextDecoder().decode(line)),
+      frames: framesOut, statics: values.statics, globals: values.globals, heap: heapOut,
+    };
+    if (state === 'ended') {
+      if ('status' in r.outcome)
+        view.status = r.outcome.status;
+      else
+        view.failure = describeOutcome(r.outcome, bytes);
+    }
+    return view;
+  }
+
+  // --- commands ----------------------------------------------------------------------
+  function perform(action) {
+    return new Promise((resolve, reject) => {
+      reply = {resolve, reject};
+      interrupted = false;
+      if (!lastView && action !== 'start')
+        action = 'start';
+      if (action === 'start' && !run) {
+        launch(createRun());
+        return;
+      }
+      if (action === 'start')
+        action = 'back-to-start';
+      if (action === 'back' || action === 'back-to-start') {
+        const target = action === 'back' ? Math.max(lastView.step, startCount) : startCount;
+        run?.abandon();
+        launch(createRun(target));
+        return;
+      }
+      if (run.outcome || !run.resume) {  // ended: nothing runs any more
+        answer({...lastView});
+        return;
+      }
+      run.mode = action === 'continue' || action === 'over' || action === 'out' ? action : 'step';
+      run.depth = run.frames.length;
+      run.sliceStart = performance.now();
+      run.grant(wanted(run));
+      run.resume();
+    });
+  }
+
+  return {
+    send(line) {
+      queue.push(...splitLines(typeof line === 'string' ? encoder.encode(line) : line));
+      wakeInput();
+    },
+    end() {
+      inputEnded = true;
+      wakeInput();
+    },
+    breakpoints(list) {
+      breakLines = new Set(list.map((place) => lineIndex.get(place)).filter((n) => n !== undefined));
+      if (run?.exports && run.mode !== 'replay')
+        setLines(run, true);
+    },
+    command(action) {
+      const result = chain.then(() => (stopped ? new Promise(() => {}) : perform(action)));
+      chain = result.catch(() => {});
+      return result;
+    },
+    interrupt() {
+      if (!reply || !run?.exports || run.mode === 'replay')
+        return;
+      interrupted = true;
+      run.grant(1);  // the next statement stops, after a read that waits too
+    },
+    stop() {
+      stopped = true;
+      run?.abandon();
+      reply = null;
+    },
+    // What the session holds (for the tests of its memory).
+    get held() {
+      return {reads: reads.length, marks: marks.length, transcript: transcript.length,
+        heap: run ? run.heap.size + run.freed.length : 0};
+    },
+  };
+}
