@@ -12,8 +12,10 @@
 //   block = {ranges: [[lo, hi]], vars, blocks}
 //
 // file fields are indexes into files; type fields indexes into types, null
-// for void. The types are those of contract A in the developers' guide
-// (int, char, bool, float, enum, pointer, function, array, struct, union);
+// for void. A type is {kind, name, ...}: int {size, signed}, char {size,
+// signed}, bool {size}, float {size}, enum {size, values: [[n, name]]},
+// pointer {target}, function, array {element, count}, struct and union
+// {size, fields: [{name, type, offset}]};
 // typedefs and qualifiers are resolved to the type they name, with the name
 // as the source writes it ("Tcomplex", "const char *"). An anonymous member
 // of a record has the name null.

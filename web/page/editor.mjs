@@ -2,7 +2,10 @@
 // into editors (CodeMirror, the data script editor/codemirror.js) and
 // starts loading the compiler of the page, so that it is ready by the
 // first "Přeložit a spustit"; that button compiles the files and runs the
-// program in the terminal as the lesson's "upravený" program. "Obnovit
+// program in the terminal as the lesson's "upravený" program; "Krokovat"
+// beside it compiles them for stepping and steps them (stepping.mjs), as
+// does the terminal's "Krokovat" for the version that it runs. While a
+// program is stepped, the source pane shows it and these buttons hide. "Obnovit
 // původní" gives a file its lesson's text back, "Stáhnout" saves it. The
 // checked-input routines (input/...) stay read-only: the compiler links the
 // course's own build of them.
@@ -18,12 +21,14 @@ import * as compiler from '../compiler/client.mjs';
 import * as layout from './layout.mjs';
 import {loadData} from './scripts.mjs';
 import * as sources from './sources.mjs';
+import * as stepping from './stepping.mjs';
 import {storeEdits, storedEdits} from './store.mjs';
 import * as terminal from './terminal.mjs';
 
 const EDITOR_SCRIPT = 'editor/codemirror.js';  // its value: {makeEditor}
 const EDITOR_STYLE = 'editor/editor.css';
 const COMPILING = 'Program se překládá…';
+const COMPILING_TO_STEP = 'Program se překládá pro krokování…';
 
 // The lesson shown: {lesson, files: [{path, name, index, original, editor,
 // box}] (its own files; index: its tab), edits: {path: text} (the files
@@ -37,7 +42,8 @@ let compiling = false;
 let compilerReady = false;
 let noteShown;         // what terminal.note() was last told
 
-let editButton, compileButton, restoreButton, downloadButton, readOnly, openFailed;
+let steppingNow = false;
+let editButton, compileButton, stepButton, restoreButton, downloadButton, readOnly, openFailed;
 let loading, loadingText, progress, report;
 
 // --- building the controls -------------------------------------------------
@@ -71,13 +77,17 @@ export function start() {
   }
   editButton = button('Upravit', () => openEditor(true));
   compileButton = button('Přeložit a spustit', compileAndRun);
+  stepButton = button('Krokovat', () => {
+    if (shown && shown.open === true)
+      compileAndStep(shown, editedFiles(shown));
+  });
   restoreButton = button('Obnovit původní', restore);
   downloadButton = button('Stáhnout', download);
   readOnly = element('p', 'jen-cteni',
     'Kontrolované čtení ze složky input je společné všem příkladům, tady se nemění.');
   openFailed = element('p', 'chyba-editoru');
   openFailed.setAttribute('role', 'alert');
-  sources.toolRow().append(editButton, compileButton, restoreButton, downloadButton, readOnly,
+  sources.toolRow().append(editButton, compileButton, stepButton, restoreButton, downloadButton, readOnly,
     openFailed);
 
   loading = element('div', 'nacitani');
@@ -93,6 +103,10 @@ export function start() {
   showMessages();
 
   sources.onFileSelected(showButtons);
+  stepping.onChange((now) => {
+    steppingNow = now;
+    showButtons();
+  });
   showButtons();
 }
 
@@ -107,17 +121,21 @@ function showMessages() {
 
 function showButtons() {
   const s = shown;
-  const open = s !== null && s.open === true;
-  editButton.hidden = s === null || open;
+  const open = s !== null && s.open === true && !steppingNow;
+  editButton.hidden = s === null || open || steppingNow;
   compileButton.hidden = !open;
+  stepButton.hidden = !open;
   restoreButton.hidden = !open;
   downloadButton.hidden = !open;
   compileButton.setAttribute('aria-disabled', String(compiling));
+  stepButton.setAttribute('aria-disabled', String(compiling));
   const index = sources.selectedFile();
   const file = open ? s.files.find((f) => f.index === index) : undefined;
   restoreButton.disabled = !file || !(file.path in s.edits);
   downloadButton.disabled = !file;
   readOnly.hidden = !(open && s.lesson.files[index] && s.lesson.files[index].shared);
+  if (open && steppingNow)
+    readOnly.hidden = true;
 }
 
 // --- which version runs ------------------------------------------------------
@@ -326,37 +344,43 @@ function errors(n) {
 function setCompiling(now) {
   compiling = now;
   compileButton.setAttribute('aria-disabled', String(now));
+  stepButton.setAttribute('aria-disabled', String(now));
 }
 
-async function compileAndRun() {
-  const s = shown;
-  if (s === null || s.open !== true || compiling)
-    return;
+const editedFiles = (s) => s.files.map((file) => ({path: file.path, text: file.editor.text()}));
+
+// The files compiled, or null when nothing is to run: the compile failed
+// (its messages shown), the compiler did not load, or another lesson or
+// compile came meanwhile.
+async function compiled(s, files, {debug}) {
+  if (compiling)
+    return null;
   const mine = ++compiles;
   setCompiling(true);
-  const edits = {...s.edits};
-  const files = s.files.map((file) => ({path: file.path, text: file.editor.text()}));
-  terminal.stop(COMPILING);
+  terminal.stop(debug ? COMPILING_TO_STEP : COMPILING);
   report.textContent = '';
   showMessages();
   layout.showPane('terminal');
+  const edits = Object.fromEntries(files.filter((file) => file.text !== s.files
+    .find((f) => f.path === file.path).original).map((file) => [file.path, file.text]));
   let result;
   try {
     await prepareCompiler();
     if (mine !== compiles)
-      return;
-    result = await compiler.compile(files);
+      return null;
+    result = await compiler.compile(files, {debug});
   } catch (error) {
     if (mine !== compiles)
-      return;
+      return null;
     setCompiling(false);
     compilerReady = false;  // the client loads it anew at the next press
     const why = String(error && error.message || error).replace(/\.+$/, '');
-    terminal.stop(`Překladač se nepodařilo připravit (${why}). Zkuste znovu „Přeložit a spustit“.`);
-    return;
+    terminal.stop(`Překladač se nepodařilo připravit (${why}). Zkuste znovu `
+      + `„${debug ? 'Krokovat' : 'Přeložit a spustit'}“.`);
+    return null;
   }
   if (mine !== compiles)
-    return;  // another lesson is shown by now, or another compile is the last
+    return null;  // another lesson is shown by now, or another compile is the last
   setCompiling(false);
   const count = showReport(s, result.messages || '');
   if (!result.ok) {
@@ -367,15 +391,42 @@ async function compileAndRun() {
     const first = report.querySelector('button');
     if (first)
       first.focus();
-    return;
+    return null;
   }
   s.failed = null;
-  s.runs = {edits, wasm: result.wasm};
+  return {edits, wasm: result.wasm};
+}
+
+async function compileAndRun() {
+  const s = shown;
+  if (s === null || s.open !== true)
+    return;
+  const files = editedFiles(s);
+  const result = await compiled(s, files, {debug: false});
+  if (!result)
+    return;
+  s.runs = {edits: result.edits, wasm: result.wasm};
   // A copy for each run, for a run may hand its bytes over to its worker.
   const wasm = result.wasm;
   terminal.start({program: s.lesson.program, version: 'upravený',
-    wasm: () => Promise.resolve().then(() => wasm.slice(0))});
+    wasm: () => Promise.resolve().then(() => wasm.slice(0)),
+    step: () => compileAndStep(s, files)});
   showWhatRuns();
+}
+
+// The files compiled for stepping, and stepped; texts: the files as
+// compiled, which the source pane shows meanwhile.
+async function compileAndStep(s, files) {
+  if (s !== shown || s.open !== true)
+    return;
+  const result = await compiled(s, files, {debug: true});
+  if (!result)
+    return;
+  showWhatRuns();
+  const wasm = result.wasm;
+  stepping.start({lesson: s.lesson, version: 'upravený',
+    wasm: () => Promise.resolve().then(() => wasm.slice(0)),
+    texts: Object.fromEntries(files.map((file) => [file.path, file.text]))});
 }
 
 const PLACE = /^(.+?):(\d+):(\d+): (fatal error|error|warning|note): (.*)$/;

@@ -4,15 +4,18 @@
 // are built.
 import * as editor from './editor.mjs';
 import {showPane} from './layout.mjs';
-import {programWasm} from './programs.mjs';
+import {programWasm, stepWasm} from './programs.mjs';
 import * as router from './router.mjs';
 import * as sources from './sources.mjs';
+import * as stepping from './stepping.mjs';
 import * as terminal from './terminal.mjs';
 
 router.onLesson((lesson) => {
   if (lesson)
     terminal.start({program: lesson.program, version: 'původní',
-      wasm: () => programWasm(lesson.program)});
+      wasm: () => programWasm(lesson.program),
+      step: () => stepping.start({lesson, version: 'původní',
+        wasm: () => stepWasm(lesson.program)})});
   else
     terminal.stop();
 });

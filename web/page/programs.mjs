@@ -1,17 +1,26 @@
 // The lessons' programs as the site's build compiled them: programWasm(name)
-// resolves to the bytes of the program's WebAssembly, from its data script
-// (base64 of the gzip-compressed binary, ../paths.mjs); it rejects with a
-// Czech sentence for the status line when the script does not load (the
-// next call tries anew).
-import {programScript} from '../paths.mjs';
+// resolves to the bytes of the program's WebAssembly, stepWasm(name) to
+// those of its build for stepping, each from its data script (base64 of the
+// gzip-compressed binary, ../paths.mjs); each rejects with a Czech sentence
+// for the status line when the script does not load (the next call tries
+// anew).
+import {programScript, stepScript} from '../paths.mjs';
 import {fromBase64, gunzip, loadData} from './scripts.mjs';
 
-export async function programWasm(name) {
+async function load(script, name, again) {
   let text;
   try {
-    text = await loadData(programScript(name));
+    text = await loadData(script);
   } catch {
-    throw new Error(`Program ${name} se nepodařilo načíst. Zkuste ho spustit znovu.`);
+    throw new Error(`Program ${name} se nepodařilo načíst. Zkuste ${again}.`);
   }
   return gunzip(fromBase64(text));
+}
+
+export function programWasm(name) {
+  return load(programScript(name), name, 'ho spustit znovu');
+}
+
+export function stepWasm(name) {
+  return load(stepScript(name), name, 'znovu „Krokovat“');
 }

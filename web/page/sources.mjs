@@ -9,8 +9,12 @@
 //   markEdited(index, edited)   the tab then says " (upraveno)"
 //   setOverride(index, element) element shown for that tab instead of the
 //                               read-only code; null gives the code back
+//   setStepViews(views)         while a program is stepped: {index: element}
+//                               shown for those tabs above any override;
+//                               null gives the tabs back
 //   toolRow()                   the element for further controls (#nastroje)
 //   sourceText(path)            promise of the plain text of a lesson's file
+//   sourceHtml(path)            promise of its highlighted HTML
 //
 // The sources are data scripts (../paths.mjs), loaded when a tab shows one.
 import {sourceScript} from '../paths.mjs';
@@ -24,9 +28,14 @@ const tabList = $('soubory');
 let lesson = null;
 let selected = -1;
 let overrides = new Map();  // tab index -> element
+let stepViews = new Map();  // tab index -> element, above the overrides
 const listeners = [];
 
 const highlighted = (path) => loadData(sourceScript(path));
+
+export function sourceHtml(path) {
+  return highlighted(path);
+}
 
 export function sourceText(path) {
   return highlighted(path).then((html) => {
@@ -83,14 +92,17 @@ function showCode(index) {
   });
 }
 
-// The selected tab's view: its override, or the read-only code.
+const viewOf = (index) => stepViews.get(index) ?? overrides.get(index) ?? null;
+
+// The selected tab's view: its step view, its override, or the read-only
+// code.
 function showSelected() {
-  const override = overrides.get(selected) ?? null;
-  for (const element of overrides.values())
-    element.hidden = element !== override;
-  pane.hidden = override !== null;
+  const shownView = viewOf(selected);
+  for (const element of [...overrides.values(), ...stepViews.values()])
+    element.hidden = element !== shownView;
+  pane.hidden = shownView !== null;
   [...tabList.children].forEach((tab, i) => {
-    const mine = overrides.get(i);
+    const mine = viewOf(i);
     tab.setAttribute('aria-controls', mine && mine.id ? mine.id : 'kod');
   });
 }
@@ -104,7 +116,7 @@ export function selectFile(index) {
     tab.setAttribute('aria-selected', String(i === index));
     tab.tabIndex = i === index ? 0 : -1;
   });
-  if (!overrides.has(index))
+  if (viewOf(index) === null)
     showCode(index);
   showSelected();
   if (changed)
@@ -138,13 +150,24 @@ export function setOverride(index, element) {
     old.hidden = true;
   if (element === null) {
     overrides.delete(index);
-    if (index === selected)
+    if (index === selected && viewOf(index) === null)
       showCode(index);
   } else {
     overrides.set(index, element);
     if (!element.isConnected)
       pane.after(element);
   }
+  showSelected();
+}
+
+export function setStepViews(views) {
+  for (const element of stepViews.values())
+    element.remove();
+  stepViews = new Map(Object.entries(views ?? {}).map(([index, element]) => [Number(index), element]));
+  for (const element of stepViews.values())
+    pane.after(element);
+  if (viewOf(selected) === null && lesson && selected >= 0)
+    showCode(selected);
   showSelected();
 }
 
@@ -160,9 +183,10 @@ function tab(text, title, index) {
 }
 
 export function showLesson(shown) {
-  for (const element of overrides.values())
+  for (const element of [...overrides.values(), ...stepViews.values()])
     element.remove();
   overrides = new Map();
+  stepViews = new Map();
   lesson = shown;
   selected = -1;
   tabList.textContent = '';

@@ -1,14 +1,29 @@
 // The terminal: the log of a run and its bound, the input line, the buttons
-// "Konec vstupu", "Zastavit" and "Spustit znovu", the status line, the note
-// above the log, and the one run in it (through ../runtime/run.mjs).
+// "Konec vstupu", "Zastavit", "Spustit znovu" and "Krokovat", the status
+// line, the note above the log, and the one run in it (through
+// ../runtime/run.mjs), or a guest: another kind of run that borrows the
+// log and the input line (a stepped program, stepping.mjs).
 //
-//   start({program, version, wasm})  ends any run, clears the log, says
-//       "Běží <version> program <program>.", asks wasm() (a promise of the
-//       program's bytes) and starts the program; a start superseded before
-//       its bytes came starts nothing; a rejected wasm() ends the run with
-//       its error's message as the status line
+//   start({program, version, wasm, step})  ends any run, clears the log,
+//       says "Běží <version> program <program>.", asks wasm() (a promise of
+//       the program's bytes) and starts the program; a start superseded
+//       before its bytes came starts nothing; a rejected wasm() ends the run
+//       with its error's message as the status line; step() is what
+//       "Krokovat" does for this version (none: the button is disabled)
 //   stop(text = '')        ends the run, if any; the status line says text
 //   again()                the last start() once more ("Spustit znovu")
+//   host({status, send, end, stop}) -> guest   ends any run, clears the log,
+//       says status and lends the log and the input line to a guest: a line
+//       typed goes to send(text) (not echoed: the guest's transcript holds
+//       what the program read), "Konec vstupu" to end(); the terminal's own
+//       "Zastavit" is hidden meanwhile (the guest has its own); stop() when
+//       the terminal ends the guest (another run, another lesson)
+//     guest.transcript({from, text})  the log: its first `from` characters
+//                          kept, text appended
+//     guest.queued(lines)  the lines sent and not read yet, shown after it
+//     guest.waiting()      the program waits for input
+//     guest.status(text)   the status line
+//     guest.end(text)      the guest's run is over: the input closes
 //   note(text or null)     a sentence above the log (which version runs and
 //                          what to press for the other); null hides it
 //   messages()             the element above the log for the compiler's
@@ -32,6 +47,7 @@ const field = $('vstup');
 const endButton = $('konec');
 const stopButton = $('zastavit');
 const againButton = $('znovu');
+const stepButton = $('krokovat');
 const status = $('stav');
 const noteLine = $('poznamka');
 const compilerMessages = $('preklad');
@@ -55,6 +71,7 @@ function newlines(text) {
 
 function clearLog() {
   log.textContent = '';
+  queuedNote = null;
   logLines = 0;
   logChars = 0;
   dropped = 0;
@@ -137,10 +154,13 @@ new ResizeObserver(() => {
     toEnd();
 }).observe(log);
 
+// The guest's lines not read yet stay after the rest of the log.
+let queuedNote = null;
+
 function append(node) {
   const text = node.textContent;
   const follow = following || atEnd();
-  log.appendChild(node);
+  log.insertBefore(node, queuedNote);
   logLines += newlines(text);
   logChars += text.length;
   bound();
@@ -214,6 +234,8 @@ function setRunning(running) {
   field.disabled = !running;
   endButton.disabled = !running;
   stopButton.disabled = !running;
+  stopButton.hidden = Boolean(run && run.guest);
+  stepButton.disabled = !(lastStart && lastStart.step);
 }
 
 function focusInTerminal() {
@@ -256,12 +278,12 @@ function focusAtNextFrame(mine) {
   });
 }
 
-export function start({program, version, wasm}) {
+export function start({program, version, wasm, step = null}) {
   dropPending();  // the old run's output goes with its log
   finish('');
   const mine = {handle: null, inputEnded: false};
   run = mine;
-  lastStart = {program, version, wasm};
+  lastStart = {program, version, wasm, step};
   // First: the program's bytes are asked for before anything is shown.
   let bytes;
   try {
@@ -304,6 +326,88 @@ export function again() {
     start(lastStart);
 }
 
+// --- a guest ---------------------------------------------------------------------
+
+export function host({status: text, send, end, stop: stopped}) {
+  dropPending();
+  finish('');
+  const mine = {handle: {send, end, stop: stopped}, inputEnded: false, guest: true,
+    transcript: ''};
+  run = mine;
+  clearLog();
+  field.value = '';
+  status.textContent = text;
+  setRunning(true);
+  const here = () => run === mine;
+  return {
+    transcript(change) {
+      if (here())
+        transcript(mine, change);
+    },
+    queued(lines) {
+      if (here())
+        showQueued(lines);
+    },
+    waiting() {
+      if (!here())
+        return;
+      flush();
+      terminal.setAttribute('data-ceka', '');
+      if (!field.disabled)
+        field.focus({preventScroll: true});
+    },
+    status(line) {
+      if (here())
+        status.textContent = line;
+    },
+    end(line) {
+      if (here())
+        finish(line);
+    },
+  };
+}
+
+// Appended text goes as a run's output; a change before the end (a step
+// back) writes the log anew from the kept transcript.
+function transcript(mine, {from, text}) {
+  if (from >= mine.transcript.length) {
+    mine.transcript += text;
+    output(text);
+    return;
+  }
+  mine.transcript = mine.transcript.slice(0, from) + text;
+  dropPending();
+  const queued = queuedNote;
+  clearLog();
+  const kept = keptFrom(mine.transcript, LOG_LINES, LOG_CHARS);
+  droppedLines(newlines(mine.transcript.slice(0, kept)));
+  if (queued)
+    log.appendChild(queuedNote = queued);
+  append(document.createTextNode(mine.transcript.slice(kept)));
+}
+
+function showQueued(lines) {
+  flush();
+  if (lines.length === 0) {
+    queuedNote?.remove();
+    queuedNote = null;
+    return;
+  }
+  if (!queuedNote) {
+    queuedNote = document.createElement('span');
+    queuedNote.setAttribute('data-fronta', '');
+    queuedNote.title = 'Řádky, které program ještě nepřečetl';
+    log.appendChild(queuedNote);
+  }
+  queuedNote.textContent = lines.join('');
+  if (following)
+    toEnd();
+}
+
+function queuedLines() {
+  return queuedNote ? queuedNote.textContent.split(/(?<=\n)/).filter((l) => l !== '') : [];
+}
+
 export function note(text) {
   noteLine.hidden = text === null;
   noteLine.textContent = text ?? '';
@@ -321,12 +425,17 @@ function send(deliver) {
   deliver(run.handle);
 }
 
+// A guest's line is not echoed: until the program reads it, it is shown
+// as queued (unless the program waits for it, and reads it at once).
 function sendLine() {
   if (!run || run.inputEnded)
     return;
   const line = field.value + '\n';
   field.value = '';
-  echo(line);
+  if (run.guest && !terminal.hasAttribute('data-ceka'))
+    showQueued([...queuedLines(), line]);
+  else if (!run.guest)
+    echo(line);
   send((handle) => handle.send(line));
 }
 
@@ -337,7 +446,8 @@ function endInput() {
     return;
   const rest = field.value;
   if (rest !== '') {
-    echo(rest);
+    if (!run.guest)
+      echo(rest);
     send((handle) => handle.send(rest));
     field.value = '';
   }
@@ -362,4 +472,5 @@ field.addEventListener('keydown', (event) => {
 endButton.addEventListener('click', endInput);
 stopButton.addEventListener('click', () => stop('Program byl zastaven.'));
 againButton.addEventListener('click', again);
+stepButton.addEventListener('click', () => lastStart?.step?.());
 setRunning(false);

@@ -12,9 +12,9 @@
 // The program may import kurz.tick (instrument.mjs): it is called every so
 // many loop iterations while the program computes, and calls host.tick().
 //
-// runProgram(module, host) resolves to {status} when the program ends, or to
-// {trap, stackPointer, growFailed} when it traps (trap is what the engine
-// threw; traps.mjs names it). host:
+// runProgram(module, host, extra) resolves to {status} when the program ends,
+// or to {trap, stackPointer, growFailed} when it traps (trap is what the
+// engine threw; traps.mjs names it). host:
 //   read(max): a Uint8Array of at most max bytes that the program gets now
 //     (empty at the end of input), undefined when nothing has come yet, or a
 //     WASI error number;
@@ -22,7 +22,13 @@
 //   write(fd, bytes): 0, or the WASI error number of a failed write;
 //   tick(canWait): optional; the program computes. Where the program can be
 //     suspended (JSPI), canWait is true, and tick may give a promise: the
-//     program waits for it, and a rejection ends the run with its error.
+//     program waits for it, and a rejection ends the run with its error;
+//   started(exports): optional; the instance's exports, before it starts.
+// extra (optional): further imports of the program, and which of them wait:
+//   {imports: {debug: {name: function}}, suspending: ['debug.pause']}
+// A waiting import returns a promise; the program waits for it as a read
+// waits (suspended, or unwound and rewound) and gets its value; a rejection
+// ends the run with its error.
 
 export const ERRORS = {SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOSYS: 52, SPIPE: 70};
 const SYSTEM = 'wasi_snapshot_preview1';
@@ -155,18 +161,23 @@ function systemCalls(host, memory) {
 }
 
 // Every import of the program: the calls above, ENOSYS for the rest of the
-// system's calls, kurz.tick; an import from elsewhere is refused.
-function importObject(module, calls, tick) {
-  const system = {}, kurz = {};
+// system's calls, kurz.tick, extra's imports (those that wait through
+// wrap); an import from elsewhere is refused.
+function importObject(module, calls, tick, extra, wrap) {
+  const system = {}, kurz = {}, others = {};
+  const waits = new Set(extra.suspending ?? []);
   for (const i of WebAssembly.Module.imports(module)) {
+    const given = extra.imports?.[i.module]?.[i.name];
     if (i.module === SYSTEM && i.kind === 'function')
       system[i.name] = calls[i.name] || (() => ERRORS.NOSYS);
     else if (i.module === KURZ && i.name === 'tick' && i.kind === 'function')
       kurz.tick = tick;
+    else if (typeof given === 'function' && i.kind === 'function')
+      (others[i.module] ??= {})[i.name] = waits.has(`${i.module}.${i.name}`) ? wrap(given) : given;
     else
       throw new Error(`the program imports ${i.module}.${i.name}`);
   }
-  return {[SYSTEM]: system, [KURZ]: kurz};
+  return {...others, [SYSTEM]: system, [KURZ]: kurz};
 }
 
 // What a run ended with: the status of proc_exit, or the trap and what the
@@ -180,7 +191,7 @@ function outcome(error, exports, noRoom = false) {
     growFailed: noRoom || value('kurz_grow_failed') === 1};
 }
 
-async function runSuspending(module, host) {
+async function runSuspending(module, host, extra) {
   let exports = null;
   const system = systemCalls(host, () => exports.memory);
   system.calls.fd_read = new WebAssembly.Suspending(async (fd, iovs, count, nreadPtr) => {
@@ -194,9 +205,12 @@ async function runSuspending(module, host) {
   // Here the tick may suspend the program too, when host.tick(true) gives
   // a promise: the worker then hears its messages.
   const tick = new WebAssembly.Suspending(() => host.tick?.(true));
-  const instance = await WebAssembly.instantiate(module, importObject(module, system.calls, tick));
+  const wrap = (fn) => new WebAssembly.Suspending(fn);
+  const instance = await WebAssembly.instantiate(module,
+    importObject(module, system.calls, tick, extra, wrap));
   exports = instance.exports;
   try {
+    host.started?.(exports);
     await WebAssembly.promising(exports._start)();
     return {status: 0};
   } catch (error) {
@@ -204,11 +218,13 @@ async function runSuspending(module, host) {
   }
 }
 
-async function runAsyncified(module, host) {
+async function runAsyncified(module, host, extra) {
   let exports = null;
   const system = systemCalls(host, () => exports.memory);
   const NORMAL = 0, UNWINDING = 1, REWINDING = 2;
   let state = NORMAL;
+  let pending = null;  // what the unwound program waits for
+  let result;          // what it gets when rewound into a waiting import
   let saved = -1;  // the asyncify pass's record of the unwound stack, once there is one
   let noRoom = false;  // the memory had no room for that record
   // Pages of its own above the program's memory at its first wait: the
@@ -239,19 +255,39 @@ async function runAsyncified(module, host) {
       return result;
     exports.asyncify_start_unwind(unwindBuffer());
     state = UNWINDING;
+    pending = host.wait();  // then the read runs again
     return ERRORS.SUCCESS;
   };
+  // A waiting import of extra's: called again when rewound, it gives what
+  // the promise gave.
+  const wrap = (fn) => (...args) => {
+    if (state === REWINDING) {
+      exports.asyncify_stop_rewind();
+      state = NORMAL;
+      return result;
+    }
+    const value = fn(...args);
+    if (!(value instanceof Promise))
+      return value;
+    exports.asyncify_start_unwind(unwindBuffer());
+    state = UNWINDING;
+    pending = value;
+    return 0;
+  };
   const tick = () => host.tick?.();
-  const instance = await WebAssembly.instantiate(module, importObject(module, system.calls, tick));
+  const instance = await WebAssembly.instantiate(module,
+    importObject(module, system.calls, tick, extra, wrap));
   exports = instance.exports;
   try {
+    host.started?.(exports);
     for (;;) {
       exports._start();
       if (state !== UNWINDING)
         return {status: 0};
       exports.asyncify_stop_unwind();
       state = NORMAL;
-      await host.wait();
+      result = await pending;
+      pending = null;
       exports.asyncify_start_rewind(saved);
       state = REWINDING;
     }
@@ -261,10 +297,10 @@ async function runAsyncified(module, host) {
 }
 
 // Runs the program (a WebAssembly.Module) to its end, as said at the top.
-export function runProgram(module, host) {
+export function runProgram(module, host, extra = {}) {
   if (isAsyncified(module))
-    return runAsyncified(module, host);
+    return runAsyncified(module, host, extra);
   if (!canSuspend())
     return Promise.reject(new NeedsSuspending());
-  return runSuspending(module, host);
+  return runSuspending(module, host, extra);
 }
