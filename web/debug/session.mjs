@@ -367,7 +367,7 @@ export function createSession(module, host, bytes = null) {
           r.stopReason = 'stop';
           return 1;
         }
-        if (false) {
+        if (r.granted > 1 && performance.now() - r.sliceStart >= SLICE_MS) {
           r.stopReason = 'yield';
           return 1;
         }
@@ -430,9 +430,10 @@ export function createSession(module, host, bytes = null) {
 
   // The program stops: the command's view, then the next command.
   function stopHere(r) {
-    const plan = r.plan ? [] : surveyPlan(r);
+    const plan = r.survey ? [] : surveyPlan(r);
     if (plan.length > 0) {  // this run is left for a survey to the same step
       const survey = createRun(r.executed(), plan);
+      survey.survey = true;
       survey.origin = r.mode;
       r.abandoned = true;
       launch(survey);
@@ -593,8 +594,13 @@ export function createSession(module, host, bytes = null) {
         action = 'back-to-start';
       if (action === 'back' || action === 'back-to-start') {
         const target = action === 'back' ? Math.max(lastView.step, startCount) : startCount;
+        // A step back mostly stands in the same calls: the replay notes where
+        // they were made on its way, and needs no survey after it then.
+        const plan = run ? [...run.frames.map((f) => f.callCount), ...[...run.heap.values()].map((b) => b.count)]
+          .filter((count) => count < target).sort((a, b) => a - b) : null;
+        plan?.splice(0, plan.length, ...new Set(plan));
         run?.abandon();
-        launch(createRun(target));
+        launch(createRun(target, plan));
         return;
       }
       if (run.outcome || !run.resume) {  // ended: nothing runs any more

@@ -97,7 +97,7 @@ async function begin(buffer) {
   bytes = new Uint8Array(buffer);
   try {
     const module = await WebAssembly.compile(bytes);
-    session = createSession(module, {update, waiting: () => post({waiting: true})});
+    session = createSession(module, {update, waiting: () => post({waiting: true})}, bytes);
   } catch (error) {
     fail(error);
     return;
@@ -113,7 +113,7 @@ self.onmessage = (event) => {
     return;
   if (message.stop) {
     closing = true;
-    session?.stop?.();
+    session?.stop();
     self.close();
   } else if (message.program instanceof ArrayBuffer && !bytes) {
     begin(message.program);
