@@ -471,6 +471,11 @@ const cases = {
     await driver.press(await driver.find(':focus'), 'd');
     await waitFor(driver, () => document.querySelector('#pamet caption')?.textContent === 'obratPole',
       [], STEP);
+    // Elsewhere a letter is only a letter: on the terminal's log, D steps not.
+    const stepped = (await where(driver)).step;
+    await driver.press(await driver.find('#vystup'), 'd');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    check((await where(driver)).step === stepped, `D on the terminal's log stepped to ${shown(await where(driver))}`);
     const titles = await driver.eval(() => [...document.querySelectorAll('#krokovani button')]
       .map((b) => b.title));
     check(titles.every((t) => /\(klávesa \S+\)$/.test(t)), `the buttons' titles: ${shown(titles)}`);

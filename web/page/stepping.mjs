@@ -6,7 +6,8 @@
 // step buttons acts:
 //   "Další krok" (D), "Přes funkci" (P), "Z funkce ven" (V), "Krok zpět" (Z),
 //   "Pokračovat" (C), "Zastavit" (Esc)
-// the letters working wherever the focus is not in a text field. A button
+// the letters working while the focus is on the step buttons, the stepped
+// code or the memory pane, Esc everywhere. A button
 // that cannot act now is disabled: all but "Zastavit" while a command runs
 // or the program waits for input. "Zastavit" interrupts a command that runs
 // (a second press, or a press while the program waits for input, ends the
@@ -190,8 +191,10 @@ function act(action) {
 for (const [action, button] of Object.entries(buttons))
   button.addEventListener('click', () => act(action));
 
-// The letters act where the focus is not in a text field; Esc everywhere
-// but in the editor (which has no focus while a session runs).
+// The letters act while the focus is on the step buttons, the stepped code
+// or the memory pane, so that a letter typed elsewhere (a screen reader's
+// quick keys, say) stays what it was; Esc acts everywhere.
+const KEYS_ACT_IN = '#krokovani, #zdroj, #pamet';
 document.addEventListener('keydown', (event) => {
   if (!session || event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented)
     return;
@@ -199,7 +202,8 @@ document.addEventListener('keydown', (event) => {
   const action = KEYS[key];
   const target = event.target;
   const typing = target.closest?.('input, textarea, [contenteditable="true"]');
-  if (!action || (typing && key !== 'Escape'))
+  const inPlace = target.closest?.(KEYS_ACT_IN);
+  if (!action || (key !== 'Escape' && (typing || !inPlace)))
     return;
   event.preventDefault();
   act(action);
