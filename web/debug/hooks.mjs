@@ -10,7 +10,10 @@
 //   address);
 // - at each is_stmt row of a course file, past a block or loop that starts
 //   there (so that a loop's condition is hooked on every round):
+//     debug_hook = hook;
 //     if ((--debug_budget == 0) | debug_line_<n>) { if (debug.step(hook)) debug.pause(); }
+//   so that debug_hook always names the statement at hand (the one that
+//   calls a function or allocates), however rarely step() is called;
 // - debug.leave() before each return and where the body ends: the body is
 //   wrapped in a block, so that a branch out of it passes there too;
 // - a call of malloc, calloc, realloc or free goes to debug.malloc...; the
@@ -19,7 +22,8 @@
 // The imports of module debug come after the program's own, and every
 // defined function's index moves by their count: calls, ref.func, exports,
 // the element segments, the start section and the name section are
-// renumbered. Exported: debug_budget and debug_line_<n> (mutable i32). A
+// renumbered. Exported: debug_budget, debug_hook (-1 before the first
+// statement) and debug_line_<n> (mutable i32). A
 // hook's address is one of the original program, so the DWARF read before
 // the rewrite stays right; the DWARF sections themselves are dropped, for
 // they would not match the rewritten code. A program without DWARF, or one
@@ -101,7 +105,8 @@ export function addHooks(input, courseFiles) {
 
   const definedGlobals = countOf(bytes, find(SECTION.global));
   const budgetGlobal = imported.global + definedGlobals;
-  const lineGlobal = (n) => budgetGlobal + 1 + n;
+  const hookGlobal = budgetGlobal + 1;
+  const lineGlobal = (n) => hookGlobal + 1 + n;
 
   const typeList = [...types];
   const newTypes = [];
@@ -124,7 +129,7 @@ export function addHooks(input, courseFiles) {
     return s32(typeOf([0x60, 0, results.length, ...results]));
   };
 
-  const context = {bytes, code, shift, redirect, hookIndex, budgetGlobal, lineGlobal, lineIndex,
+  const context = {bytes, code, shift, redirect, hookIndex, budgetGlobal, hookGlobal, lineGlobal, lineIndex,
     hooks: builder.info.hooks};
   const rewrittenBodies = bodies.map((body, i) => (plans.has(i)
     ? hookedBody(context, body, plans.get(i), blockTypeOf(bodyTypes[i]))
@@ -133,10 +138,11 @@ export function addHooks(input, courseFiles) {
 
   const exports = [
     [...encodeName('debug_budget'), KIND.global, ...u32(budgetGlobal)],
+    [...encodeName('debug_hook'), KIND.global, ...u32(hookGlobal)],
     ...lines.map((_, n) => [...encodeName(`debug_line_${n}`), KIND.global, ...u32(lineGlobal(n))]),
     ...allocation.map((a) => [...encodeName(`debug_${a.fname}`), KIND.func, ...u32(shift(a.index))]),
   ];
-  const globals = [[I32, 1, OP.i32Const, 1, OP.end], ...lines.map(() => [I32, 1, OP.i32Const, 0, OP.end])];
+  const globals = [[I32, 1, OP.i32Const, 1, OP.end], [I32, 1, OP.i32Const, ...s32(-1), OP.end], ...lines.map(() => [I32, 1, OP.i32Const, 0, OP.end])];
 
   const out = [bytes.subarray(0, 8)];
   const emit = (id, parts) => out.push(...section(id, parts));
@@ -301,7 +307,7 @@ function loopTargets(instructions) {
 }
 
 function hookedBody(context, body, plan, blockType) {
-  const {bytes, code, shift, redirect, hookIndex, budgetGlobal, lineGlobal, lineIndex, hooks} = context;
+  const {bytes, code, shift, redirect, hookIndex, budgetGlobal, hookGlobal, lineGlobal, lineIndex, hooks} = context;
   const {f, fid, instructions, at} = plan;
   const inserts = new Map();
   const put = (k, part) => {
@@ -323,6 +329,7 @@ function hookedBody(context, body, plan, blockType) {
     const hook = hooks.push([lineIndex.get(`${row.file}\n${row.line}`), row.address]) - 1;
     const line = lineGlobal(lineIndex.get(`${row.file}\n${row.line}`));
     put(k, [
+      OP.i32Const, ...s32(hook), OP.globalSet, ...u32(hookGlobal),
       OP.globalGet, ...u32(budgetGlobal), OP.i32Const, 1, OP.i32Sub, OP.globalSet, ...u32(budgetGlobal),
       OP.globalGet, ...u32(budgetGlobal), OP.i32Eqz, OP.globalGet, ...u32(line), OP.i32Or,
       OP.if, EMPTY, OP.i32Const, ...s32(hook), ...call('step'), OP.if, EMPTY, ...call('pause'), OP.end, OP.end]);

@@ -2,9 +2,10 @@
 // {debug: true}) run statement by statement, forwards and back, reading its
 // input as a run does.
 //
-//   createSession(module, host, bytes?) -> session
+//   createSession(module, host, bytes?, {library}?) -> session
 //     module: the WebAssembly.Module (JSPI, or made by the asyncify pass);
-//     bytes: its bytes, optional: they name a trap more exactly (traps.mjs)
+//     bytes: its bytes, optional: they name a trap more exactly (traps.mjs);
+//     library: 'step' goes into the input library's functions too (below)
 //   host.update({from, text})  the transcript changed: keep its first `from`
 //     characters, then append text. The transcript is what the program wrote
 //     (standard output and error, as UTF-8) and each line of input where the
@@ -19,7 +20,11 @@
 //   session.breakpoints(["file:line", ...])  the lines to stop at
 //   session.command(action) -> Promise<view>
 //     'start'     to the first statement of main
-//     'step'      the next statement, into a called course function
+//     'step'      the next statement, into a called course function; from
+//                 a stop in a lesson file (one not under input/), the next
+//                 statement in a lesson file: the input library's calls and
+//                 statements run at full speed, as 'over' runs a call
+//                 (unless library); from a stop in input/, its next one
 //     'over'      the next statement in this function or a caller
 //     'out'       the next statement in a caller
 //     'continue'  to a breakpoint or the end
@@ -33,7 +38,12 @@
 //   statics, globals, heap, status?, failure?}; frames newest first, each
 //   {key, function, file, line, vars}; heap blocks {key, label, address,
 //   size, file, line, freed, value}; the values as values.mjs writes them.
-// step counts the statements run since the start.
+// globals: those of the lesson's files; those of input/ too while the
+// program stands in input/.
+// step: the number of the statement at hand, 1 at the first statement of
+// main (the statements that the input library runs before main are not
+// counted), one more for each statement run since, wherever it ran (also
+// those run at full speed); at the end, one past the last statement.
 //
 // How the program is driven (the imports of module debug, hooks.mjs): each
 // statement counts the exported global debug_budget down and calls step()
@@ -45,7 +55,10 @@
 // build, and every 10 ms it yields once to the event loop, so that
 // interrupt(), new input and the output are heard. enter, local and leave
 // keep the shadow stack of the course's calls; malloc and the rest call the
-// real functions and keep the heap's blocks.
+// real functions and keep the heap's blocks. Each statement sets the
+// exported global debug_hook to its hook, so that a frame's statement (the
+// call it made) and a block's line (the statement that allocated it) are
+// known at once, however fast the program ran.
 //
 // What the session keeps grows with the input and the transcript only: the
 // bytes of each read (for the replay) and where each step's output ends.
@@ -100,7 +113,9 @@ function splitLines(bytes) {
   return lines;
 }
 
-export function createSession(module, host, bytes = null) {
+const inLibrary = (file) => file.startsWith('input/');
+
+export function createSession(module, host, bytes = null, {library = false} = {}) {
   const info = readInfo(module);
   if (!info)
     throw new Error('the program has no debug info');
@@ -113,6 +128,9 @@ export function createSession(module, host, bytes = null) {
     return {file: info.files[file], line};
   };
   let breakLines = new Set();  // indexes into info.lines
+  const libraryFunction = info.functions.map((fn) => inLibrary(info.files[fn.file]));
+  const isMain = info.functions.map((fn) => fn.name === 'main');
+  const lessonGlobal = info.globals.map((v) => v.file === undefined || !inLibrary(info.files[v.file]));
 
   // --- input ---------------------------------------------------------------------
   let queue = [];        // lines not read yet (Uint8Array)
@@ -172,6 +190,7 @@ export function createSession(module, host, bytes = null) {
   let run = null;        // the instance that runs now
   let reply = null;      // {resolve, reject} of the command in progress
   let lastView = null;
+  let lastCount = 0;     // the count of lastView's statement
   let startCount = 1;    // the count of the first statement of main
   let interrupted = false;
   let chain = Promise.resolve();
@@ -179,12 +198,14 @@ export function createSession(module, host, bytes = null) {
 
   // One instance of the program and what it has done. replayTo: the count
   // to stop at, replaying the reads recorded (no output, no waiting).
-  // plan: counts at which the replay notes the hook that runs (a survey).
-  function createRun(replayTo = 0, plan = null) {
+  // A count numbers the statements from the program's start (executed()).
+  function createRun(replayTo = 0) {
     const r = {
-      plan, planAt: 0, hookAt: new Map(),
       exports: null, frames: [], heap: new Map(), freed: [], blocks: 0,
       base: 0, granted: 1, mode: replayTo ? 'replay' : 'start', depth: 0,
+      // skipDepth: while a 'step' runs over a call into the input library,
+      // the depth of its caller; else null
+      skipDepth: null,
       // stopHook: the hook of the statement at hand; lastHook: the one
       // before it, where known
       replayTo, readsDone: 0, lastHook: -1, stopHook: -1, resume: null, abandoned: false,
@@ -195,8 +216,6 @@ export function createSession(module, host, bytes = null) {
       r.base = r.executed();
       r.granted = n;
       r.exports.debug_budget.value = n;
-      if (n > 1)
-        blind(r);
     };
     r.begin = (n) => {
       r.base = 0;
@@ -213,15 +232,13 @@ export function createSession(module, host, bytes = null) {
   // The budget that the mode wants at the present depth.
   function wanted(r) {
     switch (r.mode) {
+      case 'start': return r.frames.some((frame) => isMain[frame.fid]) ? 1 : FAST;
+      case 'step': return r.skipDepth === null ? 1 : FAST;
       case 'over': return r.frames.length > r.depth ? FAST : 1;
       case 'out': return r.frames.length >= r.depth ? FAST : 1;
       case 'continue': return FAST;
       case 'replay': {
-        while (r.plan && r.planAt < r.plan.length && r.plan[r.planAt] < r.executed())
-          r.planAt++;
-        const next = r.plan && r.planAt < r.plan.length ? Math.min(r.plan[r.planAt], r.replayTo - 1)
-          : r.replayTo - 1;
-        const left = next - r.executed();
+        const left = r.replayTo - 1 - r.executed();
         return left > 0 ? Math.min(left, FAST) : 1;
       }
       default: return 1;
@@ -244,39 +261,15 @@ export function createSession(module, host, bytes = null) {
       return true;
     const top = r.frames.at(-1);
     if (r.mode === 'start')
-      return top !== undefined && info.functions[top.fid].name === 'main';
+      return top !== undefined && isMain[top.fid];
     if (breakLines.has(info.hooks[hook][0]))
       return true;
     switch (r.mode) {
-      case 'step': return true;
+      case 'step': return r.skipDepth === null;
       case 'over': return r.frames.length <= r.depth;
       case 'out': return r.frames.length < r.depth;
       default: return false;
     }
-  }
-
-  // Each frame knows the statement it is at (hook) from step(), exactly
-  // while the budget is 1. Where statements run unseen (a large budget),
-  // the frame on top no longer knows: it is not exact. A stop then surveys:
-  // a replay to the same step notes the hook that runs at each count where
-  // a frame made its call or a block was allocated (callCount, count), and
-  // the frames and blocks take theirs from it.
-  function blind(r) {
-    const top = r.frames.at(-1);
-    if (top)
-      top.exact = false;
-  }
-
-  // The counts a survey needs; empty when every frame and block is exact.
-  function surveyPlan(r) {
-    const counts = [];
-    for (let i = 0; i + 1 < r.frames.length; i++)
-      if (!r.frames[i].exact)
-        counts.push(r.frames[i + 1].callCount);
-    for (const block of r.heap.values())
-      if (block.line === null)
-        counts.push(block.count);
-    return [...new Set(counts)].sort((a, b) => a - b);
   }
 
   function imports(r) {
