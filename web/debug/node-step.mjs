@@ -70,7 +70,7 @@ export async function run(wasmFile) {
   const files = new Set(readInfo(module)?.files ?? []);
   let session;
   try {
-    session = createSession(module, {update() {}, waiting() {}, output: write}, bytes);
+    session = createSession(module, {update() {}, waiting() {}, output: write}, bytes, {library: true});
   } catch (error) {
     fail(`the session did not start: ${error.stack ?? error}`);
   }

@@ -231,6 +231,8 @@ export function createSession(module, host, bytes = null, {library = false} = {}
 
   // The budget that the mode wants at the present depth.
   function wanted(r) {
+    if (interrupted && r.mode !== 'replay')
+      return 1;
     switch (r.mode) {
       case 'start': return r.frames.some((frame) => isMain[frame.fid]) ? 1 : FAST;
       case 'step': return r.skipDepth === null ? 1 : FAST;
@@ -301,12 +303,10 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       if (fill)
         new Uint8Array(memory().buffer).fill(MARKER, address, address + size);
       r.freed = r.freed.filter((b) => b.address + b.size <= address || b.address >= address + size);
-      const top = r.frames.at(-1);
-      const count = r.executed();
-      const current = top?.exact ? top.hook : r.hookAt.get(count) ?? -1;
+      const current = r.exports.debug_hook.value;
       const place = current >= 0 ? placeOfHook(current) : {file: null, line: null};
       const n = number ?? ++r.blocks;
-      r.heap.set(address, {key: `h${n}`, label: `halda ${n}`, address, size, count, ...place});
+      r.heap.set(address, {key: `h${n}`, label: `halda ${n}`, address, size, ...place});
     }
     function released(address) {
       const block = r.heap.get(address);
@@ -317,15 +317,14 @@ export function createSession(module, host, bytes = null, {library = false} = {}
     }
     return {
       enter(fid, base) {
-        const callCount = r.executed();
         const caller = r.frames.at(-1);
-        if (caller && r.hookAt.has(callCount)) {
-          caller.hook = r.hookAt.get(callCount);
-          caller.exact = true;
-        }
-        r.frames.push({fid, base: base >>> 0, locals: new Map(), hook: -1, exact: r.granted === 1, callCount});
+        if (caller)
+          caller.hook = r.exports.debug_hook.value;  // the statement that calls
+        if (r.mode === 'step' && r.skipDepth === null && r.fromLesson && !library && libraryFunction[fid])
+          r.skipDepth = r.frames.length;
+        r.frames.push({fid, base: base >>> 0, locals: new Map(), hook: -1});
         markLocals(fid, base >>> 0);
-        if ((r.mode === 'over' || r.mode === 'out') && r.granted !== wanted(r))
+        if (r.mode !== 'replay' && r.granted !== wanted(r))
           r.grant(wanted(r));
       },
       local(index, value) {
@@ -333,25 +332,22 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       },
       leave() {
         r.frames.pop();
-        if (r.granted > 1)
-          blind(r);
-        if ((r.mode === 'over' || r.mode === 'out') && r.granted !== wanted(r)) {
+        const caller = r.frames.at(-1);
+        if (caller)
+          r.exports.debug_hook.value = caller.hook;  // its statement goes on
+        if (r.skipDepth !== null && r.frames.length <= r.skipDepth)
+          r.skipDepth = null;
+        if (r.mode !== 'replay' && r.granted !== wanted(r)) {
           r.grant(wanted(r));
-          if (r.granted === 1 && r.frames.length > 0)
-            r.stopHook = r.frames.at(-1).hook;  // the statement that called ran last
+          if (r.granted === 1 && caller)
+            r.stopHook = caller.hook;  // the statement that called ran last
         }
       },
       step(hook) {
         const count = r.executed();
         const top = r.frames.at(-1);
-        if (top) {
+        if (top)
           top.hook = hook;
-          top.exact = true;
-        }
-        if (r.plan && r.plan[r.planAt] === count) {
-          r.hookAt.set(count, hook);
-          r.planAt++;
-        }
         // The statement before this one called step() too when the budget
         // was 1: it is the one that ran last.
         r.lastHook = r.granted === 1 ? r.stopHook : -1;
@@ -366,8 +362,6 @@ export function createSession(module, host, bytes = null, {library = false} = {}
         }
         if (r.exports.debug_budget.value === 0)
           r.grant(wanted(r));
-        else if (r.granted > 1)
-          blind(r);
         return 0;
       },
       pause() {
@@ -423,18 +417,9 @@ export function createSession(module, host, bytes = null, {library = false} = {}
 
   // The program stops: the command's view, then the next command.
   function stopHere(r) {
-    const plan = r.survey ? [] : surveyPlan(r);
-    if (plan.length > 0) {  // this run is left for a survey to the same step
-      const survey = createRun(r.executed(), plan);
-      survey.survey = true;
-      survey.origin = r.mode;
-      r.abandoned = true;
-      launch(survey);
-      return Promise.reject(new Abandoned());
-    }
     if (r.mode === 'replay')
       finishReplay(r);
-    if (r.mode === 'start' || r.origin === 'start')
+    if (r.mode === 'start')
       startCount = r.executed();
     interrupted = false;
     flush();
@@ -555,13 +540,16 @@ export function createSession(module, host, bytes = null, {library = false} = {}
     const heapOut = heap.map((block, i) => ({key: block.key, label: block.label, address: block.address,
       size: block.size, file: block.file, line: block.line, freed: false, value: values.heap[i]}));
     const stoppedAt = state === 'stopped' && r.stopHook >= 0 ? placeOfHook(r.stopHook) : {file: null, line: null};
+    const inInput = stoppedAt.file !== null && inLibrary(stoppedAt.file);
+    lastCount = state === 'ended' ? r.endCount + 1 : r.executed();  // the statement at hand
     const view = {
       state,
-      step: state === 'ended' ? r.endCount : r.executed() - 1,
+      step: lastCount - startCount + 1,
       ...stoppedAt,
       last: r.lastHook >= 0 ? placeOfHook(r.lastHook) : null,
       queued: queue.map((line) => new TextDecoder().decode(line)),
-      frames: framesOut, statics: values.statics, globals: values.globals, heap: heapOut,
+      frames: framesOut, statics: values.statics,
+      globals: values.globals.filter((_, i) => inInput || lessonGlobal[i]), heap: heapOut,
     };
     if (state === 'ended') {
       if ('status' in r.outcome)
@@ -586,14 +574,9 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       if (action === 'start')
         action = 'back-to-start';
       if (action === 'back' || action === 'back-to-start') {
-        const target = action === 'back' ? Math.max(lastView.step, startCount) : startCount;
-        // A step back mostly stands in the same calls: the replay notes where
-        // they were made on its way, and needs no survey after it then.
-        const plan = run ? [...run.frames.map((f) => f.callCount), ...[...run.heap.values()].map((b) => b.count)]
-          .filter((count) => count < target).sort((a, b) => a - b) : null;
-        plan?.splice(0, plan.length, ...new Set(plan));
+        const target = action === 'back' ? Math.max(lastCount - 1, startCount) : startCount;
         run?.abandon();
-        launch(createRun(target, plan));
+        launch(createRun(target));
         return;
       }
       if (run.outcome || !run.resume) {  // ended: nothing runs any more
@@ -602,6 +585,8 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       }
       run.mode = action === 'continue' || action === 'over' || action === 'out' ? action : 'step';
       run.depth = run.frames.length;
+      run.fromLesson = lastView.file !== null && !inLibrary(lastView.file);
+      run.skipDepth = null;
       run.sliceStart = performance.now();
       run.grant(wanted(run));
       run.resume();

@@ -35,6 +35,18 @@ function newWorker(source) {
   return new Worker(workerURLs.get(source));
 }
 
+// A worker's messages go to onMessage. A worker that does not start (or
+// breaks) ends with finish({failure}): its error is the run's, not the
+// page's.
+function listen(worker, finish, onMessage) {
+  worker.onmessage = (event) => onMessage(event.data);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    finish({failure: START_FAILURE});
+  };
+  worker.onmessageerror = () => finish({failure: START_FAILURE});
+}
+
 // The program as an ArrayBuffer of its own (the caller keeps its bytes).
 function programBuffer(wasm) {
   const bytes = wasm instanceof ArrayBuffer ? new Uint8Array(wasm) : wasm;
@@ -64,10 +76,9 @@ export function startProgram(wasm, {output, waiting, ended}) {
     queueMicrotask(() => finish({failure: START_FAILURE}));
     return {send() {}, end() {}, stop() { done = true; }};
   }
-  worker.onmessage = (event) => {
+  listen(worker, finish, (message) => {
     if (done)
       return;
-    const message = event.data;
     if (message.suspends)
       hearsStop = true;
     else if (typeof message.output === 'string')
@@ -78,14 +89,7 @@ export function startProgram(wasm, {output, waiting, ended}) {
       finish({status: message.status});
     else if (typeof message.failure === 'string')
       finish({failure: message.failure});
-  };
-  // A worker that does not start (or breaks) ends the run; its error is
-  // the run's, not the page's.
-  worker.onerror = (event) => {
-    event.preventDefault();
-    finish({failure: START_FAILURE});
-  };
-  worker.onmessageerror = () => finish({failure: START_FAILURE});
+  });
   // A promise of the bytes: the worker starts meanwhile (it takes about as
   // long as a lesson's script to load); a rejection ends the run without a
   // word, for the caller hears of it from its own promise.
@@ -161,10 +165,9 @@ export function startStepping(source, wasm, {view, update, waiting, ended}) {
       finish({failure: START_FAILURE});
       return;
     }
-    worker.onmessage = (event) => {
+    listen(worker, finish, (message) => {
       if (done)
         return;
-      const message = event.data;
       if (message.update)
         update(message.update);
       else if (message.waiting)
@@ -173,12 +176,7 @@ export function startStepping(source, wasm, {view, update, waiting, ended}) {
         view(message.view);
       else if (typeof message.failure === 'string')
         finish({failure: message.failure});
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      finish({failure: START_FAILURE});
-    };
-    worker.onmessageerror = () => finish({failure: START_FAILURE});
+    });
     const program = programBuffer(bytes);
     worker.postMessage({program}, [program]);
     for (const [message, transfer] of queue.splice(0))

@@ -82,6 +82,15 @@ async function stepUntil(session, until, action = 'step', limit = 20000) {
   return view;
 }
 
+// The instances of programs made so far: a stop that needs a second run of
+// the program (a replay) shows here.
+let instances = 0;
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = (...call) => {
+  instances++;
+  return instantiate.apply(WebAssembly, call);
+};
+
 const frameOf = (view, name) => view.frames.find((f) => f.function === name);
 const variable = (values, name) => values.find((v) => v.name === name);
 const texts = (values) => values.map((v) => v.text);
@@ -92,11 +101,36 @@ async function arraysCase() {
   const state = open(await lesson('funcreverse'), '5\n1\n2\n3\n4\n5\n');
   const {session} = state;
   let view = await session.command('start');
+  const first = view;
   check(view.file === file && frameOf(view, 'main'), 'starts in main', shown(view.file));
-  view = await stepUntil(session, (v) => v.frames[0].function === 'nextInt'
-    && variable(frameOf(v, 'ctiPole').vars, 'i')?.text === '2');
-  check(variable(view.frames[0].vars, 'cislo')?.text === '→ pole[2]', 'cislo → pole[2]',
-    shown(variable(view.frames[0].vars, 'cislo')));
+  check(view.step === 1, 'the first statement of main is step 1', shown(view.step));
+  check(view.globals.length === 0, 'in the lesson, the input library\'s globals are left out',
+    shown(view.globals.map((g) => g.name)));
+  // 'step' from the lesson runs over the calls of nextInt; a breakpoint in
+  // it stops there all the same, and 'step' goes on inside it.
+  const stops = [];
+  view = await stepUntil(session, (v) => {
+    stops.push(v);
+    return v.frames[0].function === 'obratPole';
+  });
+  const inInput = stops.filter((v) => v.file.startsWith('input/'));
+  check(inInput.length === 0 && stops.some((v) => v.line === lineOf(file, 'if (!nextInt(&p[i]))')),
+    'step runs over the input library', shown(inInput.map((v) => `${v.file}:${v.line}`).slice(0, 3)));
+  view = await stepUntil(session, (v) => v.step === 1, 'back');
+  check(view.step === 1 && view.line === first.line, 'back to step 1', shown([view.step, view.line]));
+  view = await session.command('back');
+  check(view.step === 1 && view.line === first.line, 'back at step 1 stays there', shown([view.step, view.line]));
+  const vstup = 'input/vstup.cpp';
+  session.breakpoints([`${vstup}:${lineOf(vstup, 'return ctiCislo(ctiRadekVstupu, jeCeleCislo, cislo)')}`]);
+  view = await stepUntil(session, (v) => variable(frameOf(v, 'ctiPole')?.vars ?? [], 'i')?.text === '2', 'continue');
+  check(view.frames[0].function === 'nextInt' && variable(view.frames[0].vars, 'cislo')?.text === '→ pole[2]',
+    'cislo → pole[2]', shown(variable(view.frames[0].vars, 'cislo')));
+  check(view.globals.some((g) => g.name === 'zaznam'), 'in input/, its globals are shown',
+    shown(view.globals.map((g) => g.name)));
+  session.breakpoints([]);
+  view = await session.command('step');
+  check(view.file.startsWith('input/') && view.frames[0].function !== 'nextInt',
+    'step from input/ goes on into its functions', shown(`${view.frames[0].function} ${view.file}:${view.line}`));
   view = await stepUntil(session, (v) => v.frames[0].function === 'obratPole');
   check(view.frames.map((f) => f.function).join() === 'obratPole,main', 'frames obratPole, main',
     shown(view.frames.map((f) => f.function)));
@@ -108,6 +142,7 @@ async function arraysCase() {
   check(texts(pole.elements.slice(0, 5)).join() === '1,2,3,4,5' && pole.elements[5].text === '?',
     'pole as read, the rest unset', pole.text);
   const callStep = view.step;
+  const made = instances;
 
   view = await session.command('out');
   const reversed = variable(frameOf(view, 'main').vars, 'pole');
@@ -116,6 +151,7 @@ async function arraysCase() {
   check(reversed.elements[0].changed && !reversed.elements[2].changed, 'changed cells marked');
   view = await session.command('over');   // vypisPole writes
   check(state.transcript.includes('pole[0] = 5 '), 'the output of the call', shown(state.transcript));
+  check(instances === made, 'out and over need no second run', `${instances - made} more`);
 
   view = await stepUntil(session, (v) => v.step < callStep, 'back');
   // A replay runs unseen: the caller's line must be found all the same.
@@ -263,6 +299,32 @@ async function callsCase() {
     'the frames of the recursion at its deepest', shown(deepest.frames.map((f) => f.function)));
   const line = lineOf(LESSONS.diskmover[0], 'prenesVez(vyska - 1, odkud, pomoci, kam);');
   check(deepest.frames.slice(1, -1).every((f) => f.line === line), 'each caller at its call', shown(deepest.frames.map((f) => f.line)));
+  await twoCallsCase();
+}
+
+// Two calls in one statement, and an allocation after a call in another:
+// each stop after 'continue' knows the caller's statement and the block's
+// line at once, with no second run.
+const TWO_CALLS = '#include <cstdio>\n#include <cstdlib>\n'
+  + 'int dvakrat(int x)\n{\n    return 2 * x;\n}\n'
+  + 'int main()\n{\n'
+  + '    int *p = static_cast<int *>(std::malloc(sizeof(int) * dvakrat(2)));\n'
+  + '    std::printf("%d %d\\n", dvakrat(1), dvakrat(2));\n'
+  + '    std::free(p);\n}\n';
+
+async function twoCallsCase() {
+  const file = 'lesson/dvakrat.cpp';
+  const {session} = open(await compile([{path: file, text: TWO_CALLS}]));
+  await session.command('start');
+  session.breakpoints([`${file}:5`]);
+  const made = instances;
+  const callers = [];
+  let view = await session.command('continue');
+  for (; view.state === 'stopped'; view = await session.command('continue'))
+    callers.push(`${frameOf(view, 'main').line} ${view.heap.map((b) => b.line).join()}`);
+  check(callers.join() === '9 ,10 9,10 9', 'each stop: main at its call, the block at its line',
+    shown(callers));
+  check(instances === made, 'the stops after continue need no second run', `${instances - made} more`);
 }
 
 // What a command gives, or null after ms.
