@@ -5,8 +5,9 @@
 // ../runtime/node-run.mjs does for a plain run; a trap prints "Program
 // skončil chybou: <sentence>" on standard error and exits with 134.
 //
-// The first STEPPED statements are stepped one at a time, the rest run to
-// the end ('continue'). A stop on a line outside the course's files, or a
+// The first STEPPED statements are stepped one at a time, those of the
+// input library too (the session's option library), the rest run to the
+// end ('continue'). A stop on a line outside the course's files, or a
 // session that breaks, prints what went wrong on standard error and exits
 // with 99: the tests that run every dialogue through it then fail.
 import fs from 'node:fs';

@@ -6,8 +6,9 @@
 //            (budget 2^30, step 0) and as one that stops at every
 //            statement: the plain build's output, enter and leave
 //            balanced, every hook on a line of a course file that holds a
-//            statement, a loop's condition hooked on every round, the
-//            allocations through debug.malloc and debug.free;
+//            statement, debug_hook naming the statement at hand, a
+//            loop's condition hooked on every round, the allocations
+//            through debug.malloc and debug.free;
 //   info     the debug info's functions, variables, types and table slots
 //            against what the sources declare;
 //   refused  a program without DWARF and one with hooks already.
@@ -79,7 +80,7 @@ async function run(wasm, input, {stopEverywhere = false, breakpoints = []} = {})
   const budget = stopEverywhere ? 1 : 2 ** 30;
   let exports = null, rest = new TextEncoder().encode(input);
   const output = [], passed = [], entered = [], allocations = [];
-  let depth = 0, deepest = 0, unbalanced = false;
+  let depth = 0, deepest = 0, unbalanced = false, misnamed = 0;
   const host = {
     read(max) {
       const line = rest.indexOf(10) + 1 || rest.length;
@@ -108,6 +109,8 @@ async function run(wasm, input, {stopEverywhere = false, breakpoints = []} = {})
     local() {},
     step(hook) {
       passed.push(hook);
+      if (exports.debug_hook.value !== hook)
+        misnamed++;
       exports.debug_budget.value = budget;
       return 0;
     },
@@ -130,7 +133,7 @@ async function run(wasm, input, {stopEverywhere = false, breakpoints = []} = {})
   };
   const result = await runProgram(module, host, {imports: {debug}, suspending: ['debug.pause']});
   return {...result, output: new TextDecoder().decode(Uint8Array.from(output)), info: readInfo(module),
-    passed, entered, allocations, depth, deepest, unbalanced, memory: exports.memory};
+    passed, entered, allocations, depth, deepest, unbalanced, misnamed, memory: exports.memory};
 }
 
 async function plainRun(build, files, input) {
@@ -186,6 +189,8 @@ async function runCase() {
     const stepping = await run(wasm, input, {stopEverywhere: true});
     checkRun(`${what} stopping at every statement`, stepping, plain, OPEN_AT_EXIT[what]);
     checkHooks(what, stepping.info, stepping.passed);
+    check(stepping.misnamed === 0, `${what}: debug_hook names the statement at hand at every step`,
+      `  ${stepping.misnamed} steps where it did not`);
     const main = stepping.info.functions.findIndex((f) => f.name === 'main');
     check(stepping.entered.includes(main), `${what}: main entered`);
   }

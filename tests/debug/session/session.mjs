@@ -57,7 +57,7 @@ function lineOf(file, text, source = read(file)) {
 }
 
 // A session on module with its transcript kept as the host sees it.
-function open(module, input = null) {
+function open(module, input = null, options = {}) {
   const state = {transcript: '', waits: 0};
   const session = createSession(module, {
     update({from, text}) {
@@ -66,7 +66,7 @@ function open(module, input = null) {
     waiting() {
       state.waits++;
     },
-  });
+  }, null, options);
   if (input !== null) {
     session.send(input);
     session.end();
@@ -116,6 +116,12 @@ async function arraysCase() {
   const inInput = stops.filter((v) => v.file.startsWith('input/'));
   check(inInput.length === 0 && stops.some((v) => v.line === lineOf(file, 'if (!nextInt(&p[i]))')),
     'step runs over the input library', shown(inInput.map((v) => `${v.file}:${v.line}`).slice(0, 3)));
+  // node-step.mjs steps every statement: the option library.
+  const every = open(await lesson('funcreverse'), '5\n1\n2\n3\n4\n5\n', {library: true}).session;
+  await every.command('start');
+  const intoLibrary = await stepUntil(every, (v) => v.file.startsWith('input/'));
+  check(intoLibrary.frames[0]?.function === 'nextInt', 'with the option library, step goes into nextInt',
+    shown(`${intoLibrary.frames[0]?.function} ${intoLibrary.file}:${intoLibrary.line}`));
   view = await stepUntil(session, (v) => v.step === 1, 'back');
   check(view.step === 1 && view.line === first.line, 'back to step 1', shown([view.step, view.line]));
   view = await session.command('back');
