@@ -135,11 +135,9 @@ const wasmScript = (file) => dataScript(JSON.stringify(
   gzipSync(fs.readFileSync(path.join(args.lessons, file)), {level: 9}).toString('base64')));
 for (const p of files.keys()) {
   write(programScript(p), wasmScript(`${p}.wasm`));
-  if (fs.existsSync(path.join(args.lessons, `${p}.krok.wasm`)))  // TEMP-INTEGRATION
-    write(stepScript(p), wasmScript(`${p}.krok.wasm`));
+  write(stepScript(p), wasmScript(`${p}.krok.wasm`));
 }
-if (fs.existsSync(path.join(here, 'debug', 'session.mjs')))  // TEMP-INTEGRATION
-  write(STEP_WORKER_SCRIPT, dataScript(JSON.stringify(await bundles.stepWorker())));
+write(STEP_WORKER_SCRIPT, dataScript(JSON.stringify(await bundles.stepWorker())));
 
 fs.cpSync(args.compiler, path.join(args.out, COMPILER_FOLDER), {recursive: true});
 const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')));

@@ -36,9 +36,8 @@ const buttons = Object.fromEntries([...controls.querySelectorAll('button[data-ak
 const KEYS = {d: 'step', p: 'over', v: 'out', z: 'back', c: 'continue', Escape: 'stop'};
 const ENDED = 'Krokování skončilo.';
 
-// {lesson, version, handle, guest, view, first, busy, waiting, interrupted,
-// pressed}: the session (first: the step of its first stop, which is
-// "krok 1" and before which "Krok zpět" does not go); null when none.
+// {lesson, version, handle, guest, view, busy, waiting, interrupted,
+// pressed}: the session; null when none.
 let session = null;
 const listeners = [];
 
@@ -57,7 +56,7 @@ const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
 
 export function start({lesson, version, wasm, texts = {}}) {
   stop();
-  const mine = {lesson, version, handle: null, view: null, first: null, busy: true, waiting: false,
+  const mine = {lesson, version, handle: null, view: null, busy: true, waiting: false,
     interrupted: false, pressed: null};
   session = mine;
   let bytes;
@@ -117,12 +116,11 @@ function close(mine, text) {
 function shown(mine, view) {
   const interrupted = mine.interrupted;
   mine.view = view;
-  mine.first ??= view.step;
   mine.busy = false;
   mine.waiting = false;
   mine.interrupted = false;
   mine.guest.queued(view.queued);
-  stepNumber.textContent = `krok ${view.step - mine.first + 1}`;
+  stepNumber.textContent = `krok ${view.step}`;
   if (view.state === 'ended') {
     place.textContent = 'program skončil';
     mine.guest.status(ending(view));
@@ -163,7 +161,7 @@ function showButtons() {
   buttons.over.disabled = !stopped;
   buttons.continue.disabled = !stopped;
   buttons.out.disabled = !(stopped && view.frames.length > 1);
-  buttons.back.disabled = !(view && !s.busy && view.step > s.first);
+  buttons.back.disabled = !(view && !s.busy && view.step > 1);
   buttons.stop.disabled = !s;
   controls.toggleAttribute('data-bezi', Boolean(s && s.busy));
 }
