@@ -14,7 +14,7 @@
 // - "Pokračovat" over commondivisor with 1 and 100000000 (some 4 * 10^8
 //   steps) against the plain -O0 build of the lesson run in the page's run
 //   worker (no hooks), the median of three each;
-// - "Krok zpět" after 10^8 steps: commondivisor with 1 and 25000000 run to
+// - "Krok zpět" after 10^8 steps: commondivisor with 1 and 33333334 run to
 //   its end by "Pokračovat", then one step back, the median of three;
 // - the memory that stepping adds: the browser's processes' resident memory
 //   at the end of the 4 * 10^8 steps and their steps back, less before the
@@ -170,8 +170,9 @@ const lesson = JSON.parse(fs.readFileSync(path.join(build, 'web', 'programs.json
   .find((p) => p.program === 'commondivisor').files
   .map((file) => ({path: file, text: fs.readFileSync(path.join(root, file), 'utf8')}));
 const plain = await toolchain.compileLesson(lesson, {debug: true, hooks: false});
-const workerSource = await (await import('../web/bundle.mjs'))
-  .bundler(require('esbuild'), modules).worker();
+const pageModules = path.join(build, 'web', 'npm', 'node_modules');
+const esbuild = createRequire(path.join(pageModules, 'noop.js'))('esbuild');
+const workerSource = await (await import('../web/bundle.mjs')).bundler(esbuild, pageModules).worker();
 const plainRuns = [];
 for (let i = 0; i < runs(3); i++) {
   plainRuns.push(await page.evaluate(async (source, wasm) => {
@@ -194,7 +195,7 @@ for (let i = 0; i < runs(3); i++) {
 const backs = [];
 let backRun = null;
 for (let i = 0; i < runs(3); i++) {
-  backRun = await continueRun('1\n25000000\n');
+  backRun = await continueRun('1\n33333334\n');
   backs.push(await timed(button('back'), stepChanged, await stepShown()));
 }
 await browser.close();
@@ -214,7 +215,7 @@ const rows = [
     + ` against its plain -O0 run (${ms(median(plainRuns))})`,
   `${ms(median(continued))}, ${ratio.toFixed(2)}x`, `<= ${TARGET_CONTINUE_RATIO}x`,
   ratio <= TARGET_CONTINUE_RATIO],
-  [`"Krok zpět" after ${backRun.steps.toLocaleString('en')} steps (\`commondivisor\` 1 25000000)`,
+  [`"Krok zpět" after ${backRun.steps.toLocaleString('en')} steps (\`commondivisor\` 1 33333334)`,
     ms(median(backs)), `<= ${TARGET_BACK_MS} ms`, median(backs) <= TARGET_BACK_MS],
   ['memory that stepping adds (the browser\'s resident memory after 4 * 10^8 steps and three back)',
     `${Math.round(memoryAdded / 1e6)} MB`, `<= ${TARGET_MEMORY / 1e6} MB`, memoryAdded <= TARGET_MEMORY],

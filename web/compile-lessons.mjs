@@ -47,7 +47,7 @@ for (const {program, files} of JSON.parse(fs.readFileSync(args.programs, 'utf8')
   fs.writeFileSync(path.join(args.out, `${program}.js`), launcher(runner, wasm));
 
   const stepStarted = performance.now();
-  const stepping = await toolchain.compileLesson(lesson, {asyncify: true, debug: true});
+  const stepping = await toolchain.compileLesson(lesson, {asyncify: true, optimise: true, debug: true});
   const stepTook = Math.round(performance.now() - stepStarted);
   stepMs += stepTook;
   if (!stepping.ok || stepping.messages !== '') {

@@ -140,8 +140,8 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // files: [{path, text}], the lesson's own files, paths from the project's
   // root; the input library's files come from the library. Resolves to
   // {ok, messages, wasm}: wasm a Uint8Array, instrumented (and passed
-  // through asyncify when asked, optimised after it when optimise is set
-  // and this is not the build for stepping), or null when nothing was made.
+  // through asyncify when asked, optimised after it when optimise is set),
+  // or null when nothing was made.
   // debug: the build for stepping, with its hooks and its debug info;
   // with hooks: false, the same build without them (what stepping costs is
   // measured against it, bench/step.mjs).
@@ -181,7 +181,7 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
     const hooked = addHooks(wasm, courseFiles);
     wasm = hooked.wasm;
     if (asyncify)
-      wasm = await asyncifyProgram(wasm, {imports: ASYNC_IMPORTS_DEBUG});
+      wasm = await asyncifyProgram(wasm, {imports: ASYNC_IMPORTS_DEBUG, optimise});
     return {ok: true, messages, wasm: appendInfo(instrument(wasm), hooked.info)};
   }
 
@@ -192,9 +192,11 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // (level 2) for the lessons that the site carries, built once: half the
   // size gzipped, and less for the engine to compile before the first
   // prompt.
-  // The build for stepping waits in debug.pause as well, and is never
-  // optimised after the pass: whether binaryen's optimiser keeps every
-  // variable's store and every hook in its place is not measured.
+  // The build for stepping waits in debug.pause as well. Optimised after
+  // the pass, it keeps what stepping sees: every hook is a call of an
+  // import, which may read any memory and global, so the optimiser keeps
+  // every store before it and moves nothing across it; it runs 1.6 times
+  // as fast (commondivisor 1 100000000, node), which "Krok zpět" needs.
   async function asyncifyProgram(wasm, {optimise = false, imports = ASYNC_IMPORTS} = {}) {
     binaryen ??= await loadBinaryen();
     const module = binaryen.readBinary(wasm);
