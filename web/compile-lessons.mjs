@@ -1,6 +1,6 @@
 // Every lesson compiled by the page's toolchain, as the page runs it (with
 // the asyncify pass, which every engine can run, optimised after it), and
-// built for stepping (the same pass, not optimised): when the site is built,
+// built for stepping (the same): when the site is built,
 //   node compile-lessons.mjs --source DIR --programs programs.json
 //     --library library.json --flags flags.json --modules DIR --out DIR
 //     [--stepping DIR]
