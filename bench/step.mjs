@@ -64,15 +64,22 @@ async function open(program) {
 const stepShown = () => page.evaluate(() => document.getElementById('cislo-kroku').textContent);
 
 // Clicks the element of `selector` and resolves to the milliseconds until
-// `done` (a function of the page) is true, measured in the page.
+// `done` (a function of the page) is true after a change of the page's
+// document and the next frame is painted, measured in the page.
 function timed(selector, done, ...args) {
   return page.evaluate(async (selector, done, args) => {
     const test = new Function(`return (${done}).apply(null, arguments);`);
     const started = performance.now();
     document.querySelector(selector).click();
     await new Promise((resolve) => {
-      const check = () => (test(...args) ? resolve() : setTimeout(check, 0));
-      check();
+      const observer = new MutationObserver(() => {
+        if (test(...args)) {
+          observer.disconnect();
+          resolve();
+        }
+      });
+      observer.observe(document, {subtree: true, childList: true, attributes: true,
+        characterData: true});
     });
     await new Promise((resolve) => requestAnimationFrame(() => resolve()));
     return performance.now() - started;
@@ -122,7 +129,7 @@ for (let i = 0; i < 400; i++)
 const steps = [];
 for (let i = 0; i < runs(30); i++)
   steps.push(await timed(button('step'), stepChanged, await stepShown()));
-const cells = await page.evaluate(() => document.querySelectorAll('#tabulky td, #obraz [data-klic]').length);
+const cells = await page.evaluate(() => document.querySelectorAll('#obraz [data-key]').length);
 
 // --- Pokračovat against the plain -O0 run -----------------------------------------
 
@@ -209,7 +216,7 @@ const rows = [
   [`"Krokovat" to the first stop, slowest lesson (\`${slowest.program}\`; median of all`
     + ` ${ms(median(firstStops.map((p) => p.ms)))})`,
   ms(slowest.ms), `<= ${TARGET_FIRST_STOP_MS} ms`, slowest.ms <= TARGET_FIRST_STOP_MS],
-  [`"Další krok" with its redraw, \`primesieve\` (${cells} cells and values in view)`,
+  [`"Další krok" with its redraw, \`primesieve\` (${cells} values and cells drawn)`,
     ms(median(steps)), `<= ${TARGET_STEP_MS} ms`, median(steps) <= TARGET_STEP_MS],
   [`"Pokračovat" over \`commondivisor\` 1 100000000 (${longRun.steps.toLocaleString('en')} steps)`
     + ` against its plain -O0 run (${ms(median(plainRuns))})`,
