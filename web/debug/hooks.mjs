@@ -30,6 +30,8 @@
 // that has hooks already, is refused with an Error.
 import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name as encodeName,
   readImportDescription, readInstruction, s32, section, sections, u32} from '../runtime/binary.mjs';
+import {constantExpression, copyFunctionType, copyImport, countOf, elementSegment, functionTypes,
+  nameSection, rewriteVector, vectorOf} from '../runtime/rewrite.mjs';
 import {readDwarf} from './dwarf.mjs';
 import {createInfo} from './info.mjs';
 
@@ -149,14 +151,14 @@ export function addHooks(input, courseFiles) {
   for (const s of list) {
     switch (s.id) {
       case SECTION.type:
-        emit(s.id, vector(bytes, s, (r) => copyFunctionType(bytes, r), newTypes));
+        emit(s.id, rewriteVector(bytes, s, (r) => copyFunctionType(bytes, r), newTypes));
         break;
       case SECTION.import:
-        emit(s.id, vector(bytes, s, (r) => copyImport(bytes, r), newImports.map((h, i) =>
+        emit(s.id, rewriteVector(bytes, s, (r) => copyImport(bytes, r), newImports.map((h, i) =>
           [...encodeName(DEBUG), ...encodeName(h.fname), KIND.func, ...u32(importTypes[i])])));
         break;
       case SECTION.global:
-        emit(s.id, vector(bytes, s, (r) => {
+        emit(s.id, rewriteVector(bytes, s, (r) => {
           const start = r.at;
           r.u8();
           r.u8();
@@ -165,7 +167,7 @@ export function addHooks(input, courseFiles) {
         }, globals));
         break;
       case SECTION.export:
-        emit(s.id, vector(bytes, s, (r) => {
+        emit(s.id, rewriteVector(bytes, s, (r) => {
           const start = r.at;
           r.name();
           const kind = r.u8();
@@ -180,14 +182,15 @@ export function addHooks(input, courseFiles) {
         emit(s.id, [Uint8Array.from(u32(shift(new Reader(bytes, s.payload, s.end).u32())))]);
         break;
       case SECTION.element:
-        emit(s.id, vector(bytes, s, (r) => elementSegment(bytes, r, shift)));
+        emit(s.id, rewriteVector(bytes, s, (r) => elementSegment(bytes, r, shift)));
         break;
       case SECTION.code:
         emit(s.id, [Uint8Array.from(u32(rewrittenBodies.length)), ...rewrittenBodies]);
         break;
       case SECTION.custom:
         if (s.name === 'name')
-          out.push(Uint8Array.from(nameSection(bytes, s, shift, newImports, imported.func)));
+          out.push(nameSection(bytes, s, shift,
+            newImports.map((h, i) => [imported.func + i, `${DEBUG}.${h.fname}`])));
         else if (!s.name.startsWith('.debug_'))
           out.push(bytes.subarray(s.start, s.end));
         break;
@@ -419,57 +422,11 @@ function localsAt(bytes, body) {
   return r.at;
 }
 
-function countOf(bytes, s) {
-  return s ? new Reader(bytes, s.payload, s.end).u32() : 0;
-}
-
-function vectorOf(bytes, s, item) {
-  const out = [];
-  if (!s)
-    return out;
-  const r = new Reader(bytes, s.payload, s.end);
-  for (let n = r.u32(); n > 0; n--)
-    out.push(item(r));
-  return out;
-}
-
-// A vector's items rewritten by item(r) -> bytes, with extra items appended.
-function vector(bytes, s, item, extra = []) {
-  const items = vectorOf(bytes, s, item);
-  return [Uint8Array.from(u32(items.length + extra.length)), ...items, ...extra.map((e) => Uint8Array.from(e))];
-}
-
 function importsOf(bytes, s) {
   return vectorOf(bytes, s, (r) => {
     const module = r.name(), field = r.name();
     readImportDescription(r, {func: 0, table: 0, memory: 0, global: 0, tag: 0});
     return {module, field};
-  });
-}
-
-function copyImport(bytes, r) {
-  const start = r.at;
-  r.name();
-  r.name();
-  readImportDescription(r, {func: 0, table: 0, memory: 0, global: 0, tag: 0});
-  return bytes.subarray(start, r.at);
-}
-
-function copyFunctionType(bytes, r) {
-  const start = r.at;
-  r.u8();
-  for (let part = 0; part < 2; part++)
-    for (let count = r.u32(); count > 0; count--)
-      r.s64();
-  return bytes.subarray(start, r.at);
-}
-
-// The type section's function types as their bytes' text ("96 1 127 0").
-function functionTypes(bytes, s) {
-  return vectorOf(bytes, s, (r) => {
-    if (bytes[r.at] !== 0x60)
-      throw new Error('the type section has types other than functions (GC): no hooks put in');
-    return Array.from(copyFunctionType(bytes, r)).join(' ');
   });
 }
 
@@ -499,82 +456,4 @@ function functionNames(bytes, list) {
     r.at = end;
   }
   return names;
-}
-
-// A constant expression at r: {start, bytes} with ref.func renumbered.
-function constantExpression(r, shift) {
-  const start = r.at;
-  const parts = [];
-  let from = start;
-  for (;;) {
-    const instruction = readInstruction(r);
-    if (instruction.op === OP.refFunc) {
-      parts.push(r.bytes.subarray(from, instruction.indexAt), Uint8Array.from(u32(shift(instruction.index))));
-      from = r.at;
-    }
-    if (instruction.op === OP.end)
-      break;
-  }
-  parts.push(r.bytes.subarray(from, r.at));
-  return {start, bytes: concat(parts)};
-}
-
-// An element segment (its eight forms) with its functions renumbered.
-function elementSegment(bytes, r, shift) {
-  const start = r.at;
-  const flags = r.u32();
-  const parts = [bytes.subarray(start, r.at)];
-  let from = r.at;
-  if (flags & 2 && !(flags & 1))
-    r.u32();  // the table
-  if (!(flags & 1)) {  // active: its offset
-    const offset = constantExpression(r, shift);
-    parts.push(bytes.subarray(from, offset.start), offset.bytes);
-    from = r.at;
-  }
-  if (flags & 3)
-    r.u8();  // elemkind or reference type
-  const count = r.u32();
-  parts.push(bytes.subarray(from, r.at));
-  for (let i = 0; i < count; i++)
-    parts.push(flags & 4 ? constantExpression(r, shift).bytes : Uint8Array.from(u32(shift(r.u32()))));
-  return concat(parts);
-}
-
-// The name section with function indices renumbered and the hooks named.
-function nameSection(bytes, s, shift, newImports, firstImport) {
-  const r = new Reader(bytes, s.content, s.end);
-  const parts = [...encodeName('name')];
-  while (!r.done()) {
-    const id = r.u8();
-    const end = r.u32() + r.at;
-    let content;
-    if (id === 1) {
-      const entries = [];
-      for (let n = r.u32(); n > 0; n--) {
-        const index = r.u32();
-        entries.push([shift(index), r.name()]);
-      }
-      newImports.forEach((h, i) => entries.push([firstImport + i, `${DEBUG}.${h.fname}`]));
-      entries.sort((a, b) => a[0] - b[0]);
-      content = [...u32(entries.length), ...entries.flatMap(([i, text]) => [...u32(i), ...encodeName(text)])];
-    } else if (id === 2 || id === 3) {
-      const count = r.u32();
-      content = [...u32(count)];
-      for (let n = 0; n < count; n++) {
-        content.push(...u32(shift(r.u32())));
-        const inner = r.at;
-        for (let m = r.u32(); m > 0; m--) {
-          r.u32();
-          r.name();
-        }
-        content.push(...bytes.subarray(inner, r.at));
-      }
-    } else {
-      content = Array.from(bytes.subarray(r.at, end));
-    }
-    r.at = end;
-    parts.push(id, ...u32(content.length), ...content);
-  }
-  return [SECTION.custom, ...u32(parts.length), ...parts];
 }

@@ -23,6 +23,8 @@
 // not decode, is refused with an Error.
 import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name,
   readImportDescription, readInstruction, s32, section, sections, u32} from './binary.mjs';
+import {constantExpression, copyImport, countOf, elementSegment, functionTypes, nameSection,
+  rewriteVector} from './rewrite.mjs';
 
 // Every so many loop iterations and calls, a tick: measured, 10 to 13 ticks
 // a millisecond in tight loops (commondivisor's, V8), so that a loop whose
@@ -54,38 +56,6 @@ export function isInstrumented(bytes) {
       return true;
   }
   return false;
-}
-
-// The function types of the type section, as their bytes' text ("60 00 00").
-function functionTypes(bytes, s) {
-  const types = [];
-  if (!s)
-    return types;
-  const r = new Reader(bytes, s.payload, s.end);
-  for (let n = r.u32(); n > 0; n--) {
-    const start = r.at;
-    if (r.u8() !== 0x60)
-      throw new Error('the type section has types other than functions (GC): not instrumented');
-    for (let part = 0; part < 2; part++)
-      for (let count = r.u32(); count > 0; count--)
-        r.s64();
-    types.push(Array.from(bytes.subarray(start, r.at)).join(' '));
-  }
-  return types;
-}
-
-// Reads a vector's items with item(r) -> bytes of the rewritten item, and
-// gives the vector's bytes with extra items appended.
-function rewriteVector(bytes, s, item, extra = []) {
-  const parts = [];
-  let count = 0;
-  if (s) {
-    const r = new Reader(bytes, s.payload, s.end);
-    count = r.u32();
-    for (let i = 0; i < count; i++)
-      parts.push(item(r));
-  }
-  return [Uint8Array.from(u32(count + extra.length)), ...parts, ...extra.map((e) => Uint8Array.from(e))];
 }
 
 export function instrument(input) {
@@ -143,7 +113,7 @@ export function instrument(input) {
         }, newTypes));
         break;
       case SECTION.import:
-        emit(s.id, rewriteVector(bytes, s, copyImport(bytes),
+        emit(s.id, rewriteVector(bytes, s, (r) => copyImport(bytes, r),
           [[...name(TICK.module), ...name(TICK.name), KIND.func, ...u32(tickType)]]));
         break;
       case SECTION.function:
@@ -179,7 +149,7 @@ export function instrument(input) {
         break;
       case SECTION.custom:
         out.push(s.name === 'name'
-          ? Uint8Array.from(nameSection(bytes, s, shift, tickIndex, growIndex))
+          ? Uint8Array.from(nameSection(bytes, s, shift, [[tickIndex, 'kurz.tick'], [growIndex, 'kurz_grow']]))
           : bytes.subarray(s.start, s.end));
         break;
       default:
@@ -187,20 +157,6 @@ export function instrument(input) {
     }
   }
   return concat(out);
-}
-
-function countOf(bytes, s) {
-  return s ? new Reader(bytes, s.payload, s.end).u32() : 0;
-}
-
-function copyImport(bytes) {
-  return (r) => {
-    const start = r.at;
-    r.name();
-    r.name();
-    readImportDescription(r, {func: 0, table: 0, memory: 0, global: 0, tag: 0});
-    return bytes.subarray(start, r.at);
-  };
 }
 
 // The global that is the C stack's pointer, or null.
@@ -233,25 +189,6 @@ function stackPointerGlobal(bytes, list, importedGlobals) {
   return null;
 }
 
-// A constant expression at r (up to its end): {start, bytes} with ref.func
-// renumbered.
-function constantExpression(r, shift) {
-  const start = r.at;
-  const parts = [];
-  let from = start;
-  for (;;) {
-    const instruction = readInstruction(r);
-    if (instruction.op === OP.refFunc) {
-      parts.push(r.bytes.subarray(from, instruction.indexAt), Uint8Array.from(u32(shift(instruction.index))));
-      from = r.at;
-    }
-    if (instruction.op === OP.end)
-      break;
-  }
-  parts.push(r.bytes.subarray(from, r.at));
-  return {start, bytes: concat(parts)};
-}
-
 function exportSection(bytes, s, shift, stackPointer, growFailed) {
   const names = new Set();
   const parts = rewriteVector(bytes, s, (r) => {
@@ -271,40 +208,6 @@ function exportSection(bytes, s, shift, stackPointer, growFailed) {
     parts.push(Uint8Array.from(e));
   parts[0] = Uint8Array.from(u32(new Reader(bytes, s.payload, s.end).u32() + extra.length));
   return parts;
-}
-
-// An element segment (its eight forms): function indices or expressions.
-function elementSegment(bytes, r, shift) {
-  const start = r.at;
-  const flags = r.u32();
-  const parts = [bytes.subarray(start, r.at)];
-  let from = r.at;
-  const keep = () => {
-    parts.push(bytes.subarray(from, r.at));
-    from = r.at;
-  };
-  if (flags & 2 && !(flags & 1))
-    r.u32();  // the table
-  if (!(flags & 1)) {  // active: its offset
-    const offset = constantExpression(r, shift);
-    parts.push(bytes.subarray(from, offset.start), offset.bytes);
-    from = r.at;
-  }
-  if (flags & 3)
-    r.u8();  // elemkind or reference type
-  keep();
-  const count = r.u32();
-  keep();
-  for (let i = 0; i < count; i++) {
-    if (flags & 4) {
-      const e = constantExpression(r, shift);
-      parts.push(e.bytes);
-    } else {
-      parts.push(Uint8Array.from(u32(shift(r.u32()))));
-    }
-    from = r.at;
-  }
-  return concat(parts);
 }
 
 // A function body with calls and ref.func renumbered, the countdown at each
@@ -357,44 +260,4 @@ function growFunction(growFailed) {
     OP.i32Const, 1, OP.globalSet, ...u32(growFailed), OP.end,
     OP.localGet, 1, OP.end];
   return [...u32(body.length), ...body];
-}
-
-// The name section with its function-indexed subsections (function names,
-// local names, label names) renumbered and the new functions named.
-function nameSection(bytes, s, shift, tickIndex, growIndex) {
-  const r = new Reader(bytes, s.content, s.end);
-  const parts = [...name('name')];
-  while (!r.done()) {
-    const id = r.u8();
-    const size = r.u32();
-    const end = r.at + size;
-    let content;
-    if (id === 1) {
-      const entries = [];
-      for (let n = r.u32(); n > 0; n--) {
-        const index = r.u32();
-        entries.push([shift(index), r.name()]);
-      }
-      entries.push([tickIndex, 'kurz.tick'], [growIndex, 'kurz_grow']);
-      entries.sort((a, b) => a[0] - b[0]);
-      content = [...u32(entries.length), ...entries.flatMap(([i, n]) => [...u32(i), ...name(n)])];
-    } else if (id === 2 || id === 3) {
-      const count = r.u32();
-      content = [...u32(count)];
-      for (let n = 0; n < count; n++) {
-        content.push(...u32(shift(r.u32())));
-        const inner = r.at;
-        for (let m = r.u32(); m > 0; m--) {
-          r.u32();
-          r.name();
-        }
-        content.push(...bytes.subarray(inner, r.at));
-      }
-    } else {
-      content = Array.from(bytes.subarray(r.at, end));
-    }
-    r.at = end;
-    parts.push(id, ...u32(content.length), ...content);
-  }
-  return [0, ...u32(parts.length), ...parts];
 }
