@@ -24,20 +24,12 @@
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
-import {fileURLToPath, pathToFileURL} from 'node:url';
-import {launchChromium} from './chromium.mjs';
+import {pathToFileURL} from 'node:url';
+import {launchChromium, pageBuild} from './chromium.mjs';
 import {nodeToolchain} from '../web/compiler/node.mjs';
 
 const quick = process.argv.includes('--quick');
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
-const build = path.join(root, 'build-web');
-const site = path.join(build, 'site');
-const modules = path.join(build, 'tests', 'web', 'npm', 'node_modules');
-if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(modules)) {
-  console.error('bench/step.mjs: build the page first: cmake --workflow --preset web');
-  process.exit(2);
-}
+const {root, build, site, modules} = pageBuild('bench/step.mjs');
 const TARGET_FIRST_STOP_MS = 300;
 const TARGET_STEP_MS = 30;
 const TARGET_BACK_MS = 100;

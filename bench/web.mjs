@@ -22,18 +22,11 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
-import {launchChromium} from './chromium.mjs';
+import {launchChromium, pageBuild} from './chromium.mjs';
 
 const quick = process.argv.includes('--quick');
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
-const build = path.join(root, 'build-web');
-const site = path.join(build, 'site');
-const modules = path.join(build, 'tests', 'web', 'npm', 'node_modules');
-if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(modules)) {
-  console.error('bench/web.mjs: build the page first: cmake --workflow --preset web');
-  process.exit(2);
-}
+const {root, build, site, modules} = pageBuild('bench/web.mjs');
 const TARGET_PROMPT_MS = 70;
 const TARGET_DISKMOVER_MS = 1000;
 const TARGET_LOADED_GZIP = 2 * 1000 * 1000;

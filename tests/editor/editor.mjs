@@ -18,7 +18,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, checks, launch, onSiteCopy: siteCopy, shown, waitFor, workerSeconds} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
+const {check, onSiteCopy: siteCopy, openRecording, runCase, shown, waitFor, workerSeconds} =
+  await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const STOPPED = 'Program byl zastaven.';
@@ -45,23 +46,8 @@ function nativeRun(program, input) {
 
 const site = () => pathToFileURL(path.join(opt.site, 'index.html')).href;
 
-// The page at #program, with its errors and rejected promises recorded in
-// the page too (WebDriver reports none of WebKit's).
-async function open(driver, program, query = '') {
-  await driver.goto('about:blank');
-  await driver.goto(`${site()}${query}#${program}`);
-  await waitFor(driver, () => document.querySelector('#stav') !== null);
-  await driver.eval(() => {
-    window.pageErrors = [];
-    addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
-    addEventListener('unhandledrejection', (event) =>
-      window.pageErrors.push(`unhandled rejection: ${event.reason}`));
-  });
-}
-
-async function pageErrors(driver) {
-  return await driver.eval(() => window.pageErrors || []);
-}
+// The page at #program, its errors recorded.
+const open = (driver, program, query = '') => openRecording(driver, `${site()}${query}#${program}`);
 
 async function press(driver, name) {
   const element = await waitFor(driver, (xpath) => {
@@ -544,23 +530,4 @@ async function axe(driver) {
   check(found.length === 0, `axe-core in the editor:\n  ${found.join('\n  ')}`);
 }
 
-const engine = opt.engine || 'chromium';
-if (!cases[testCase]) {
-  console.log(`no case ${testCase}; cases: ${Object.keys(cases).join(' ')}`);
-  process.exit(2);
-}
-const driver = await launch(engine, {modules: opt.modules, chromium: opt.chromium,
-  firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser']});
-try {
-  await cases[testCase](driver);
-  for (const error of driver.errors)
-    check(false, `error in the page, as the driver saw it: ${error}`);
-  for (const error of await pageErrors(driver))
-    check(false, `error in the page, as the page saw it: ${error}`);
-} catch (error) {
-  check(false, `${testCase}: ${error.stack || error}`);
-} finally {
-  await driver.close();
-}
-console.log(checks.failures === 0 ? `${testCase}: passed` : `${testCase}: ${checks.failures} failed`);
-process.exit(checks.failures === 0 ? 0 : 1);
+await runCase(cases, testCase, opt);

@@ -17,7 +17,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, checks, launch, onSiteCopy, shown, waitFor} = await import(pathToFileURL(path.resolve(opt.drivers)).href);
+const {check, onSiteCopy, openRecording, runCase, shown, waitFor} =
+  await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
 const INPUT = 'input[aria-label="Vstup programu"]';
@@ -30,19 +31,8 @@ const COMPILE = 60000;  // the compiler's first load and compile, on a slow mach
 
 const site = () => pathToFileURL(path.join(opt.site, 'index.html')).href;
 
-// The page at #program, with its errors and rejected promises recorded in
-// the page too (WebDriver reports none of WebKit's).
-async function open(driver, program) {
-  await driver.goto('about:blank');
-  await driver.goto(`${site()}#${program}`);
-  await waitFor(driver, () => document.querySelector('#stav') !== null);
-  await driver.eval(() => {
-    window.pageErrors = [];
-    addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
-    addEventListener('unhandledrejection', (event) =>
-      window.pageErrors.push(`unhandled rejection: ${event.reason}`));
-  });
-}
+// The page at #program, its errors recorded.
+const open = (driver, program) => openRecording(driver, `${site()}#${program}`);
 
 const status = (driver) => driver.eval(() => document.querySelector('#stav').textContent);
 
@@ -518,23 +508,4 @@ const cases = {
   },
 };
 
-const engine = opt.engine || 'chromium';
-if (!cases[testCase]) {
-  console.log(`no case ${testCase}; cases: ${Object.keys(cases).join(' ')}`);
-  process.exit(2);
-}
-const driver = await launch(engine, {modules: opt.modules, chromium: opt.chromium,
-  firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser']});
-try {
-  await cases[testCase](driver);
-  for (const error of driver.errors)
-    check(false, `error in the page, as the driver saw it: ${error}`);
-  for (const error of await driver.eval(() => window.pageErrors || []))
-    check(false, `error in the page, as the page saw it: ${error}`);
-} catch (error) {
-  check(false, `${testCase}: ${error.stack || error}`);
-} finally {
-  await driver.close();
-}
-console.log(checks.failures === 0 ? `${testCase}: passed` : `${testCase}: ${checks.failures} failed`);
-process.exit(checks.failures === 0 ? 0 : 1);
+await runCase(cases, testCase, opt);

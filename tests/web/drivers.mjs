@@ -316,6 +316,51 @@ export async function onSiteCopy(opt, fn) {
   }
 }
 
+// Opens url after about:blank, and records in the page its errors and
+// rejected promises (WebDriver reports none of WebKit's): pageErrors()
+// gives them.
+export async function openRecording(driver, url) {
+  await driver.goto('about:blank');
+  await driver.goto(url);
+  await waitFor(driver, () => document.querySelector('#stav') !== null);
+  await driver.eval(() => {
+    window.pageErrors = [];
+    addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
+    addEventListener('unhandledrejection', (event) =>
+      window.pageErrors.push(`unhandled rejection: ${event.reason}`));
+  });
+}
+
+export function pageErrors(driver) {
+  return driver.eval(() => window.pageErrors || []);
+}
+
+// A test script's end: runs cases[testCase](driver) in the engine that
+// opt.engine names, fails on any error that the driver or the page saw,
+// closes the browser and exits with 0 when every check passed.
+export async function runCase(cases, testCase, opt) {
+  const engine = opt.engine || 'chromium';
+  if (!cases[testCase]) {
+    console.log(`no case ${testCase}; cases: ${Object.keys(cases).join(' ')}`);
+    process.exit(2);
+  }
+  const driver = await launch(engine, {modules: opt.modules, chromium: opt.chromium,
+    firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser']});
+  try {
+    await cases[testCase](driver);
+    for (const error of driver.errors)
+      check(false, `error in the page, as the driver saw it: ${error}`);
+    for (const error of await pageErrors(driver))
+      check(false, `error in the page, as the page saw it: ${error}`);
+  } catch (error) {
+    check(false, `${testCase}: ${error.stack || error}`);
+  } finally {
+    await driver.close();
+  }
+  console.log(checks.failures === 0 ? `${testCase}: passed` : `${testCase}: ${checks.failures} failed`);
+  process.exit(checks.failures === 0 ? 0 : 1);
+}
+
 // What a test found wrong: check() prints each failure and counts it in
 // checks.failures; shown() quotes a text so that blanks and line feeds show.
 export const checks = {failures: 0};

@@ -23,7 +23,7 @@
 // not decode, is refused with an Error.
 import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name,
   readImportDescription, readInstruction, s32, section, sections, u32} from './binary.mjs';
-import {constantExpression, copyImport, countOf, elementSegment, functionTypes, nameSection,
+import {constantExpression, copyFunctionType, copyImport, countOf, elementSegment, functionTypes, nameSection,
   rewriteVector} from './rewrite.mjs';
 
 // Every so many loop iterations and calls, a tick: measured, 10 to 13 ticks
@@ -103,14 +103,7 @@ export function instrument(input) {
   for (const s of list) {
     switch (s.id) {
       case SECTION.type:
-        emit(s.id, rewriteVector(bytes, s, (r) => {
-          const start = r.at;
-          r.u8();
-          for (let part = 0; part < 2; part++)
-            for (let count = r.u32(); count > 0; count--)
-              r.s64();
-          return bytes.subarray(start, r.at);
-        }, newTypes));
+        emit(s.id, rewriteVector(bytes, s, (r) => copyFunctionType(bytes, r), newTypes));
         break;
       case SECTION.import:
         emit(s.id, rewriteVector(bytes, s, (r) => copyImport(bytes, r),
