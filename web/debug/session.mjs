@@ -2,10 +2,12 @@
 // {debug: true}) run statement by statement, forwards and back, reading its
 // input as a run does.
 //
-//   createSession(module, host, bytes?, {library}?) -> session
+//   createSession(module, host, bytes?, {library, snapshots}?) -> session
 //     module: the WebAssembly.Module (JSPI, or made by the asyncify pass);
 //     bytes: its bytes, optional: they name a trap more exactly (traps.mjs);
-//     library: 'step' goes into the input library's functions too (below)
+//     library: 'step' goes into the input library's functions too (below);
+//     snapshots: the bytes that the snapshots may take together (below),
+//     64 MB unless given; 0 keeps none
 //   host.update({from, text})  the transcript changed: keep its first `from`
 //     characters, then append text. The transcript is what the program wrote
 //     (standard output and error, as UTF-8) and each line of input where the
@@ -29,10 +31,14 @@
 //     'out'       the next statement in a caller
 //     'continue'  to a breakpoint or the end
 //     'back'      the state after the step before this one: a fresh
-//                 instance replays the run with the same input to that step;
+//                 instance replays the run with the same input to that step,
+//                 from the latest snapshot before it, or from the start;
 //                 the lines read after it go back to the front of the queue
 //   session.interrupt()  during a command: stop at the next statement
 //   session.stop()       the session ends; no view comes after it
+//   session.held         what the session holds, for the tests: {reads,
+//     marks, transcript, heap, snapshots, snapshotBytes, replayedFrom (the
+//     count that the last replay started from, 0 for the start)}
 //
 // view = {state: 'stopped' | 'ended', step, file, line, last, queued, frames,
 //   statics, globals, heap, status?, failure?}; frames newest first, each
@@ -60,8 +66,21 @@
 // call it made) and a block's line (the statement that allocated it) are
 // known at once, however fast the program ran.
 //
-// What the session keeps grows with the input and the transcript only: the
-// bytes of each read (for the replay) and where each step's output ends.
+// Snapshots (asyncify only): while the program waits in pause() its stack
+// is unwound into its memory, so that the memory, the globals and the run's
+// own record here (its frames, its heap, the reads it has made) are all of
+// its state. At such a pause, a stop or a yield, far enough after the
+// latest snapshot (SNAPSHOT_STEPS), the session keeps one (wasi.mjs takes
+// it); 'back' to the count k starts a fresh instance from the latest
+// one before k and replays from there. Within their bound the snapshots are
+// thinned so that the gaps between them grow with their age: the latest
+// ones close together, the older ones fewer and evenly spread. A snapshot
+// that alone is over the bound is not taken. 'back' drops those at or after
+// the step it goes to: what comes after it is run again.
+//
+// What the session keeps besides grows with the input and the transcript
+// only: the bytes of each read (for the replay) and where each step's
+// output ends.
 import {runProgram} from '../runtime/wasi.mjs';
 import {describeOutcome} from '../runtime/traps.mjs';
 import {readInfo} from './info.mjs';
@@ -72,6 +91,16 @@ import {MARKER, markChanges, readValues, sizeOf} from './values.mjs';
 // the clock.
 const FAST = 2 ** 20;
 const SLICE_MS = 10;
+// The statements between two snapshots, at least: 2^23 run again take
+// about 10 ms (10^9 statements a second), and two for each byte that a
+// snapshot copies (a copy of 1 MB takes about 0.4 ms, of 16 MB 4 ms), so
+// that the snapshots take at most about a tenth of a fast run's time.
+const SNAPSHOT_STEPS = 2 ** 23;
+const SNAPSHOT_STEPS_PER_BYTE = 2;
+const SNAPSHOT_BYTES = 64 * 1024 * 1024;
+// What a frame or a heap block of the run's record takes in a snapshot,
+// about, counted with the memory's bytes against the bound.
+const RECORD_BYTES = 128;
 
 // What a pause that no longer matters ends with (its run was left).
 class Abandoned extends Error {}
@@ -115,7 +144,8 @@ function splitLines(bytes) {
 
 const inLibrary = (file) => file.startsWith('input/');
 
-export function createSession(module, host, bytes = null, {library = false} = {}) {
+export function createSession(module, host, bytes = null,
+  {library = false, snapshots: snapshotBound = SNAPSHOT_BYTES} = {}) {
   const info = readInfo(module);
   if (!info)
     throw new Error('the program has no debug info');
@@ -186,6 +216,59 @@ export function createSession(module, host, bytes = null, {library = false} = {}
     }
   }
 
+  // --- snapshots ---------------------------------------------------------------------
+  let kept = [];         // {count, memory, record, bytes} by count
+  let keptBytes = 0;
+  let replayedFrom = 0;
+
+  // The run's own record as it stands: copies, as the run goes on changing
+  // its own. The reads before the statement at hand, as a replay counts
+  // them (finishReplay).
+  const copyFrames = (frames) => frames.map((frame) => ({...frame, locals: new Map(frame.locals)}));
+  function recordOf(r) {
+    return {frames: copyFrames(r.frames), heap: new Map(r.heap), freed: [...r.freed], blocks: r.blocks,
+      reads: reads.filter((x) => x.step < r.executed()).length, stopHook: r.stopHook, lastHook: r.lastHook};
+  }
+
+  // The program of r waits unwound in pause() (wasi.mjs).
+  function unwound(r, snapshot) {
+    const count = r.executed();
+    const size = snapshot.size + RECORD_BYTES * (r.frames.length + r.heap.size + r.freed.length);
+    const since = count - (kept.at(-1)?.count ?? 0);
+    if (r.abandoned || size > snapshotBound
+        || since < Math.max(SNAPSHOT_STEPS, SNAPSHOT_STEPS_PER_BYTE * size))
+      return;
+    kept.push({count, memory: snapshot.take(), record: recordOf(r), bytes: size});
+    keptBytes += size;
+    thin();
+  }
+
+  // Over the bound: drops the snapshot whose gap to its neighbours (the
+  // start before the first) is the smallest for its age, never the latest.
+  function thin() {
+    while (keptBytes > snapshotBound) {
+      const latest = kept.at(-1).count;
+      let drop = 0, least = Infinity;
+      for (let i = 0; i < kept.length - 1; i++) {
+        const gap = kept[i + 1].count - (i > 0 ? kept[i - 1].count : 0);
+        const worth = gap / (latest - kept[i].count);
+        if (worth < least) {
+          least = worth;
+          drop = i;
+        }
+      }
+      keptBytes -= kept[drop].bytes;
+      kept.splice(drop, 1);
+    }
+  }
+
+  // The latest snapshot before count, once those at or after it are dropped.
+  function snapshotBefore(count) {
+    while (kept.length > 0 && kept.at(-1).count >= count)
+      keptBytes -= kept.pop().bytes;
+    return kept.at(-1) ?? null;
+  }
+
   // --- runs --------------------------------------------------------------------------
   let run = null;        // the instance that runs now
   let reply = null;      // {resolve, reject} of the command in progress
@@ -197,9 +280,10 @@ export function createSession(module, host, bytes = null, {library = false} = {}
   let stopped = false;
 
   // One instance of the program and what it has done. replayTo: the count
-  // to stop at, replaying the reads recorded (no output, no waiting).
+  // to stop at, replaying the reads recorded (no output, no waiting); from:
+  // the snapshot that the replay starts from, or null for the start.
   // A count numbers the statements from the program's start (executed()).
-  function createRun(replayTo = 0) {
+  function createRun(replayTo = 0, from = null) {
     const r = {
       exports: null, frames: [], heap: new Map(), freed: [], blocks: 0,
       base: 0, granted: 1, mode: replayTo ? 'replay' : 'start', depth: 0,
@@ -209,16 +293,21 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       // stopHook: the hook of the statement at hand; lastHook: the one
       // before it, where known
       replayTo, readsDone: 0, lastHook: -1, stopHook: -1, resume: null, abandoned: false,
-      sliceStart: 0, outcome: null,
+      sliceStart: 0, outcome: null, from,
     };
+    if (from) {
+      const {record} = from;
+      Object.assign(r, {frames: copyFrames(record.frames), heap: new Map(record.heap), freed: [...record.freed],
+        blocks: record.blocks, readsDone: record.reads, stopHook: record.stopHook, lastHook: record.lastHook});
+    }
     r.executed = () => r.base + r.granted - r.exports.debug_budget.value;
     r.grant = (n) => {
       r.base = r.executed();
       r.granted = n;
       r.exports.debug_budget.value = n;
     };
-    r.begin = (n) => {
-      r.base = 0;
+    r.begin = (n, base = 0) => {
+      r.base = base;
       r.granted = n;
       r.exports.debug_budget.value = n;
     };
@@ -497,15 +586,19 @@ export function createSession(module, host, bytes = null, {library = false} = {}
         r.exports = exports;
         r.sliceStart = performance.now();
         setLines(r, r.mode !== 'replay');
-        r.begin(1);
+        r.begin(1, r.from ? r.from.count : 0);
+        if (r.from)
+          r.grant(wanted(r));
       },
+      unwound: (snapshot) => unwound(r, snapshot),
     };
   }
 
   // Starts the run r; its end comes as an 'ended' view.
   function launch(r) {
     run = r;
-    runProgram(module, hostFor(r), {imports: {debug: imports(r)}, suspending: ['debug.pause']})
+    runProgram(module, hostFor(r), {imports: {debug: imports(r)}, suspending: ['debug.pause'],
+      from: r.from?.memory})
       .then((outcome) => ended(r, outcome), (error) => ended(r, {trap: error}));
   }
 
@@ -575,8 +668,10 @@ export function createSession(module, host, bytes = null, {library = false} = {}
         action = 'back-to-start';
       if (action === 'back' || action === 'back-to-start') {
         const target = action === 'back' ? Math.max(lastCount - 1, startCount) : startCount;
+        const from = snapshotBefore(target);
+        replayedFrom = from ? from.count : 0;
         run?.abandon();
-        launch(createRun(target));
+        launch(createRun(target, from));
         return;
       }
       if (run.outcome || !run.resume) {  // ended: nothing runs any more
@@ -622,11 +717,14 @@ export function createSession(module, host, bytes = null, {library = false} = {}
       stopped = true;
       run?.abandon();
       reply = null;
+      kept = [];
+      keptBytes = 0;
     },
     // What the session holds (for the tests of its memory).
     get held() {
       return {reads: reads.length, marks: marks.length, transcript: transcript.length,
-        heap: run ? run.heap.size + run.freed.length : 0};
+        heap: run ? run.heap.size + run.freed.length : 0,
+        snapshots: kept.length, snapshotBytes: keptBytes, replayedFrom};
     },
   };
 }

@@ -23,12 +23,21 @@
 //   tick(canWait): optional; the program computes. Where the program can be
 //     suspended (JSPI), canWait is true, and tick may give a promise: the
 //     program waits for it, and a rejection ends the run with its error;
-//   started(exports): optional; the instance's exports, before it starts.
+//   started(exports): optional; the instance's exports, before it starts;
+//   unwound(snapshot): optional, asyncify only: the program waits in a
+//     waiting import of extra's, its stack unwound into its memory, so that
+//     its whole state is its memory and its globals. snapshot.size: the
+//     bytes that snapshot.take() copies; take() -> a snapshot of the
+//     instance as it stands, for extra.from. Called before the wait.
 // extra (optional): further imports of the program, and which of them wait:
-//   {imports: {debug: {name: function}}, suspending: ['debug.pause']}
+//   {imports: {debug: {name: function}}, suspending: ['debug.pause'], from}
 // A waiting import returns a promise; the program waits for it as a read
 // waits (suspended, or unwound and rewound) and gets its value; a rejection
 // ends the run with its error.
+// extra.from: a snapshot (unwound) of a run of the same module: this run,
+// in a fresh instance, starts where that one stood: the memory and the
+// exported mutable globals as they were, then host.started(exports), then
+// the waiting import returns (with no value) and the program goes on.
 
 export const ERRORS = {SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOSYS: 52, SPIPE: 70};
 const SYSTEM = 'wasi_snapshot_preview1';
@@ -180,6 +189,59 @@ function importObject(module, calls, tick, extra, wrap) {
   return {...others, [SYSTEM]: system, [KURZ]: kurz};
 }
 
+// The state of an asyncified instance that waits unwound: its memory (all
+// of it but the unused part of the unwind buffer at saved) and its exported
+// mutable globals. Its other mutable globals are the asyncify pass's two,
+// which asyncify_start_rewind sets, and the countdown of kurz.tick
+// (instrument.mjs), which only says when the next tick comes.
+function mutableGlobals(exports) {
+  return Object.entries(exports).filter(([, value]) => {
+    if (!(value instanceof WebAssembly.Global))
+      return false;
+    try {
+      value.value = value.value;  // an immutable global refuses
+      return true;
+    } catch {
+      return false;
+    }
+  }).map(([name]) => name);
+}
+
+function snapshotOf(exports, saved, globals) {
+  const memory = new Uint8Array(exports.memory.buffer);
+  const used = new DataView(exports.memory.buffer).getUint32(saved, true);
+  const above = saved + UNWIND_PAGES * PAGE;
+  const parts = [[0, used], [above, memory.length]];
+  const size = parts.reduce((sum, [start, end]) => sum + end - start, 0);
+  return {
+    size,
+    take() {
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const [start, end] of parts) {
+        bytes.set(memory.subarray(start, end), at);
+        at += end - start;
+      }
+      return {bytes, parts, pages: memory.length / PAGE, saved,
+        globals: globals.map((name) => [name, exports[name].value])};
+    },
+  };
+}
+
+function restore(exports, snapshot) {
+  const grow = snapshot.pages - exports.memory.buffer.byteLength / PAGE;
+  if (grow > 0)
+    exports.memory.grow(grow);
+  const memory = new Uint8Array(exports.memory.buffer);
+  let at = 0;
+  for (const [start, end] of snapshot.parts) {
+    memory.set(snapshot.bytes.subarray(at, at + end - start), start);
+    at += end - start;
+  }
+  for (const [name, value] of snapshot.globals)
+    exports[name].value = value;
+}
+
 // What a run ended with: the status of proc_exit, or the trap and what the
 // program's globals said then (instrument.mjs exports them).
 function outcome(error, exports, noRoom = false) {
@@ -225,10 +287,13 @@ async function runAsyncified(module, host, extra) {
   let state = NORMAL;
   let pending = null;  // what the unwound program waits for
   let result;          // what it gets when rewound into a waiting import
-  let saved = -1;  // the asyncify pass's record of the unwound stack, once there is one
+  let saved = -1;  // the asyncify pass's record of the unwound stack
   let noRoom = false;  // the memory had no room for that record
-  // Pages of its own above the program's memory at its first wait: the
-  // program's heap grows above them.
+  let inImport = false;  // the program waits in an import of extra's
+  let globals = null;  // the names of the exported mutable globals
+  // Pages of its own above the program's memory as it starts: the program's
+  // heap grows above them, at the same addresses in every run (a stepping
+  // session runs the program again to go back, session.mjs).
   function unwindBuffer() {
     if (saved < 0) {
       try {
@@ -272,6 +337,7 @@ async function runAsyncified(module, host, extra) {
     exports.asyncify_start_unwind(unwindBuffer());
     state = UNWINDING;
     pending = value;
+    inImport = true;
     return 0;
   };
   const tick = () => host.tick?.();
@@ -279,13 +345,27 @@ async function runAsyncified(module, host, extra) {
     importObject(module, system.calls, tick, extra, wrap));
   exports = instance.exports;
   try {
+    if (extra.from) {
+      restore(exports, extra.from);
+      saved = extra.from.saved;
+    } else {
+      unwindBuffer();
+    }
     host.started?.(exports);
+    if (extra.from) {
+      exports.asyncify_start_rewind(saved);
+      state = REWINDING;
+      result = undefined;
+    }
     for (;;) {
       exports._start();
       if (state !== UNWINDING)
         return {status: 0};
       exports.asyncify_stop_unwind();
       state = NORMAL;
+      if (inImport && host.unwound)
+        host.unwound(snapshotOf(exports, saved, globals ??= mutableGlobals(exports)));
+      inImport = false;
       result = await pending;
       pending = null;
       exports.asyncify_start_rewind(saved);

@@ -2,7 +2,7 @@
 // lessons built for stepping by the page's toolchain at test time:
 //   node session.mjs CASE --compiler DIR --library library.json
 //     --flags flags.json --source DIR
-// CASE: arrays, heap, records, calls, input, control, edited. Each prints
+// CASE: arrays, heap, records, calls, input, control, snapshots, edited. Each prints
 // what it found wrong and exits 1 if anything was.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,6 +25,7 @@ const LESSONS = {
   overlaydemo: ['records/overlaydemo/C10a.cpp'],
   rootfinder1: ['records/rootfinder1/C09b.cpp'],
   tally4: ['procedural/tally4/C05g.cpp'],
+  commondivisor: ['functions/commondivisor/C04b.cpp'],
   diskmover: ['procedural/diskmover/C05b.cpp'],
 };
 const INPUT_LIBRARY = ['input/vstup.h', 'input/vstup.cpp', 'input/cislo.h', 'input/cislo.cpp',
@@ -398,16 +399,101 @@ async function controlCase() {
   check(view.state === 'stopped' && view.file === file && krok > 1e6, 'interrupt stops where it is', shown(view));
   check(interrupted < 1000, 'interrupt is heard at once', `${Math.round(interrupted)} ms`);
   const before = view.step;
-  const held = session.held;
+  const growing = () => {
+    const {reads, marks, transcript, heap} = session.held;
+    return JSON.stringify({reads, marks, transcript, heap});
+  };
+  const held = growing();
   const backStarted = performance.now();
   view = await session.command('back');
   const backMs = performance.now() - backStarted;
   const after = Number(variable(view.frames[0].vars, 'krok')?.text);
   check(view.step === before - 1 && (after === krok || after === krok - 1), 'back after many steps',
     `${before} -> ${view.step}, krok ${krok} -> ${after}`);
-  check(JSON.stringify(session.held) === JSON.stringify(held), 'what the session holds did not grow',
-    `${JSON.stringify(held)} -> ${JSON.stringify(session.held)}`);
+  check(growing() === held, 'what the session holds did not grow', `${held} -> ${growing()}`);
   console.log(`${before} steps; back ${Math.round(backMs)} ms`);
+}
+
+// Snapshots: after a long run 'back' starts from one, and every view is the
+// one that a replay from the start gives (a session that keeps none), the
+// transcript too. ROUNDS' block of 24 MB makes each snapshot about 25 MB:
+// three of them are over the bound, so that they are thinned, and the block
+// lies above the memory that the program had at its first stop. Its twenty
+// rounds run 2.4 * 10^8 statements.
+const ROUNDS = '#include <cstdio>\n#include <cstdlib>\n'
+  + 'int main()\n{\n    int n, x;\n    std::scanf("%d", &n);\n'
+  + '    int *p = static_cast<int *>(std::calloc(n, sizeof(int)));\n'
+  + '    for (int kolo = 0; kolo < 20; kolo++) {\n'
+  + '        std::scanf("%d", &x);\n'
+  + '        for (int i = 0; i < n; i++)\n'
+  + '            p[i] = p[i] * 3 + x + i;\n'
+  + '        std::printf("kolo %d: %d %d\\n", kolo, p[0], p[n - 1]);\n'
+  + '    }\n    std::free(p);\n}\n';
+const SNAPSHOT_BOUND = 64 * 1024 * 1024;
+
+// Runs the commands (an action, or a list of breakpoints) in a session with
+// snapshots and in one without, and checks that they agree; returns the
+// first one's views and how many of its backs started from a snapshot, how
+// many snapshots it held at most and their bytes.
+async function againstReplay(module, input, script, what) {
+  const sessions = [open(module, input), open(module, input, {snapshots: 0})];
+  let fromSnapshot = 0, kept = 0, bytes = 0;
+  const seen = [];
+  for (const [i, action] of script.entries()) {
+    const views = [];
+    for (const state of sessions) {
+      if (Array.isArray(action))
+        state.session.breakpoints(action);
+      else
+        views.push(await state.session.command(action));
+    }
+    seen.push(views[0]);
+    if (Array.isArray(action))
+      continue;
+    const [snapshots, plain] = sessions;
+    const same = JSON.stringify(views[0]) === JSON.stringify(views[1]);
+    check(same && snapshots.transcript === plain.transcript, `${what}: ${action} (${i}) as replayed from the start`,
+      same ? shown(snapshots.transcript.slice(-80)) : shown([views[0].step, views[1].step, views[0].line, views[1].line]));
+    const held = snapshots.session.held;
+    if (action === 'back' && held.replayedFrom > 0)
+      fromSnapshot++;
+    kept = Math.max(kept, held.snapshots);
+    bytes = Math.max(bytes, held.snapshotBytes);
+  }
+  return {fromSnapshot, kept, bytes, seen};
+}
+
+// A view's facts, not what changed since the view before it nor the line
+// that ran last (unknown after 'continue').
+const facts = (view) => JSON.stringify(view, (key, value) => (key === 'changed' || key === 'last' ? undefined : value));
+
+async function snapshotsCase() {
+  // commondivisor with 1 and 33333334: nsd runs 10^8 statements. The last
+  // backs go from the end into nsd again, from the snapshot of the first.
+  const divisor = LESSONS.commondivisor[0];
+  const call = lineOf(divisor, 'delitel = nsd(m, n);');
+  const result = await againstReplay(await lesson('commondivisor'), '1\n33333334\n',
+    [[`${divisor}:${call}`, `${divisor}:${call + 1}`], 'start', 'continue', 'continue', 'back', 'back', 'step',
+      'continue', 'continue', 'back', 'back', 'back', 'back', 'back', 'back'], 'commondivisor');
+  check(result.fromSnapshot === 8, 'each back after the long call starts from a snapshot',
+    shown(result.fromSnapshot));
+
+  const file = 'lesson/kola.cpp';
+  const module = await compile([{path: file, text: ROUNDS}]);
+  const input = `6000000\n${Array.from({length: 21}, (_, i) => `${i + 1}\n`).join('')}`;
+  const [read, write] = ['std::scanf("%d", &x);', 'std::printf("kolo']
+    .map((text) => `${file}:${lineOf(file, text, ROUNDS)}`);
+  // Back over a read (its line queued again) early and late in the run;
+  // continue to the end, and back from there.
+  const {seen, ...kept} = await againstReplay(module, input, [[read, write], 'start', 'continue', 'continue',
+    'continue', 'step', 'back', [read], 'continue', 'continue', 'continue', 'continue', 'continue', 'step', 'back',
+    'continue', [], 'continue', 'back', 'back', 'step', 'continue', 'back'], 'ROUNDS');
+  check(facts(seen[6]) === facts(seen[4]) && facts(seen[14]) === facts(seen[12]),
+    'back after a step shows the view before it', shown([seen[12].step, seen[14].step]));
+  check(seen[14].queued[0] === '7\n' && seen[13].queued[0] === '8\n', 'back over a read queues its line again',
+    shown(seen[14].queued));
+  check(kept.fromSnapshot === 4, 'the backs late in the run start from snapshots', shown(kept.fromSnapshot));
+  check(kept.kept >= 2 && kept.bytes <= SNAPSHOT_BOUND, 'the snapshots stay within their bound', shown(kept));
 }
 
 // An edited lesson: a local that the lesson did not have, unset until written.
@@ -429,7 +515,7 @@ async function editedCase() {
 }
 
 const cases = {arrays: arraysCase, heap: heapCase, records: recordsCase, calls: callsCase,
-  input: inputCase, control: controlCase, edited: editedCase};
+  input: inputCase, control: controlCase, snapshots: snapshotsCase, edited: editedCase};
 const which = args._[0];
 if (!cases[which]) {
   console.error(`no such case: ${which} (${Object.keys(cases).join(', ')})`);
