@@ -97,10 +97,13 @@ const SLICE_MS = 10;
 // that the snapshots take at most about a tenth of a fast run's time.
 const SNAPSHOT_STEPS = 2 ** 23;
 const SNAPSHOT_STEPS_PER_BYTE = 2;
-const SNAPSHOT_BYTES = 64 * 1024 * 1024;
+export const SNAPSHOT_BYTES = 64 * 1024 * 1024;
 // What a frame or a heap block of the run's record takes in a snapshot,
 // about, counted with the memory's bytes against the bound.
 const RECORD_BYTES = 128;
+// A snapshot's bytes in whole pages: its size varies by some bytes with the
+// stack, and a dropped snapshot's bytes are copied into again (unwound()).
+const SNAPSHOT_GRAIN = 65536;
 
 // What a pause that no longer matters ends with (its run was left).
 class Abandoned extends Error {}
@@ -233,33 +236,40 @@ export function createSession(module, host, bytes = null,
   // The program of r waits unwound in pause() (wasi.mjs).
   function unwound(r, snapshot) {
     const count = r.executed();
-    const size = snapshot.size + RECORD_BYTES * (r.frames.length + r.heap.size + r.freed.length);
+    const capacity = Math.ceil(snapshot.size / SNAPSHOT_GRAIN) * SNAPSHOT_GRAIN;
+    const size = capacity + RECORD_BYTES * (r.frames.length + r.heap.size + r.freed.length);
     const since = count - (kept.at(-1)?.count ?? 0);
     if (r.abandoned || size > snapshotBound
         || since < Math.max(SNAPSHOT_STEPS, SNAPSHOT_STEPS_PER_BYTE * size))
       return;
-    kept.push({count, memory: snapshot.take(), record: recordOf(r), bytes: size});
+    // Room for it first; the bytes of one dropped are copied into again
+    // rather than left to the garbage collector, which comes late for them.
+    let into = null;
+    while (keptBytes + size > snapshotBound) {
+      const [dropped] = kept.splice(leastWorth(count), 1);
+      keptBytes -= dropped.bytes;
+      if (dropped.memory.bytes.length === capacity)
+        into = dropped.memory.bytes;
+    }
+    const memory = snapshot.take(into ?? new Uint8Array(capacity));
+    kept.push({count, memory, record: recordOf(r), bytes: size});
     keptBytes += size;
-    thin();
   }
 
-  // Over the bound: drops the snapshot whose gap to its neighbours (the
-  // start before the first) is the smallest for its age, never the latest.
-  function thin() {
-    while (keptBytes > snapshotBound) {
-      const latest = kept.at(-1).count;
-      let drop = 0, least = Infinity;
-      for (let i = 0; i < kept.length - 1; i++) {
-        const gap = kept[i + 1].count - (i > 0 ? kept[i - 1].count : 0);
-        const worth = gap / (latest - kept[i].count);
-        if (worth < least) {
-          least = worth;
-          drop = i;
-        }
+  // The snapshot that a new one at count replaces best: the one whose gap
+  // between its neighbours (the start before the first, the new one after
+  // the last) is the smallest for its age.
+  function leastWorth(count) {
+    let drop = 0, least = Infinity;
+    for (let i = 0; i < kept.length; i++) {
+      const gap = (kept[i + 1]?.count ?? count) - (i > 0 ? kept[i - 1].count : 0);
+      const worth = gap / (count - kept[i].count);
+      if (worth < least) {
+        least = worth;
+        drop = i;
       }
-      keptBytes -= kept[drop].bytes;
-      kept.splice(drop, 1);
     }
+    return drop;
   }
 
   // The latest snapshot before count, once those at or after it are dropped.

@@ -27,8 +27,10 @@
 //   unwound(snapshot): optional, asyncify only: the program waits in a
 //     waiting import of extra's, its stack unwound into its memory, so that
 //     its whole state is its memory and its globals. snapshot.size: the
-//     bytes that snapshot.take() copies; take() -> a snapshot of the
-//     instance as it stands, for extra.from. Called before the wait.
+//     bytes that snapshot.take() copies; take(into?) -> a snapshot of the
+//     instance as it stands, for extra.from, its bytes copied into `into`
+//     (a Uint8Array of at least size bytes) or into new ones. Called before
+//     the wait; take() during the call only.
 // extra (optional): further imports of the program, and which of them wait:
 //   {imports: {debug: {name: function}}, suspending: ['debug.pause'], from}
 // A waiting import returns a promise; the program waits for it as a read
@@ -215,8 +217,10 @@ function snapshotOf(exports, saved, globals) {
   const size = parts.reduce((sum, [start, end]) => sum + end - start, 0);
   return {
     size,
-    take() {
-      const bytes = new Uint8Array(size);
+    take(into = null) {
+      const bytes = into ?? new Uint8Array(size);
+      if (bytes.length < size)
+        throw new Error(`a snapshot needs ${size} bytes`);
       let at = 0;
       for (const [start, end] of parts) {
         bytes.set(memory.subarray(start, end), at);

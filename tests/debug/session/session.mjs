@@ -11,7 +11,7 @@ import {check, checks, shown} from '../../web/drivers.mjs';
 import {commandLine} from '../../wasi/support.mjs';
 import {createToolchain} from '../../../web/compiler/toolchain.mjs';
 import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../../web/compiler/node.mjs';
-import {createSession} from '../../../web/debug/session.mjs';
+import {createSession, SNAPSHOT_BYTES} from '../../../web/debug/session.mjs';
 import {float128, formatG} from '../../../web/debug/values.mjs';
 
 v8.setFlagsFromString('--no-liftoff');  // as node-run.mjs: the loops' code optimised
@@ -429,7 +429,6 @@ const ROUNDS = '#include <cstdio>\n#include <cstdlib>\n'
   + '            p[i] = p[i] * 3 + x + i;\n'
   + '        std::printf("kolo %d: %d %d\\n", kolo, p[0], p[n - 1]);\n'
   + '    }\n    std::free(p);\n}\n';
-const SNAPSHOT_BOUND = 64 * 1024 * 1024;
 
 // Runs the commands (an action, or a list of breakpoints) in a session with
 // snapshots and in one without, and checks that they agree; returns the
@@ -452,8 +451,9 @@ async function againstReplay(module, input, script, what) {
       continue;
     const [snapshots, plain] = sessions;
     const same = JSON.stringify(views[0]) === JSON.stringify(views[1]);
-    check(same && snapshots.transcript === plain.transcript, `${what}: ${action} (${i}) as replayed from the start`,
-      same ? shown(snapshots.transcript.slice(-80)) : shown([views[0].step, views[1].step, views[0].line, views[1].line]));
+    check(same && snapshots.transcript === plain.transcript,
+      `${what}: ${action} (${i}) as replayed from the start`, same ? shown(snapshots.transcript.slice(-80))
+        : shown([views[0].step, views[1].step, views[0].line, views[1].line]));
     const held = snapshots.session.held;
     if (action === 'back' && held.replayedFrom > 0)
       fromSnapshot++;
@@ -465,7 +465,8 @@ async function againstReplay(module, input, script, what) {
 
 // A view's facts, not what changed since the view before it nor the line
 // that ran last (unknown after 'continue').
-const facts = (view) => JSON.stringify(view, (key, value) => (key === 'changed' || key === 'last' ? undefined : value));
+const facts = (view) => JSON.stringify(view,
+  (key, value) => (key === 'changed' || key === 'last' ? undefined : value));
 
 async function snapshotsCase() {
   // commondivisor with 1 and 33333334: nsd runs 10^8 statements. The last
@@ -493,7 +494,7 @@ async function snapshotsCase() {
   check(seen[14].queued[0] === '7\n' && seen[13].queued[0] === '8\n', 'back over a read queues its line again',
     shown(seen[14].queued));
   check(kept.fromSnapshot === 4, 'the backs late in the run start from snapshots', shown(kept.fromSnapshot));
-  check(kept.kept >= 2 && kept.bytes <= SNAPSHOT_BOUND, 'the snapshots stay within their bound', shown(kept));
+  check(kept.kept >= 2 && kept.bytes <= SNAPSHOT_BYTES, 'the snapshots stay within their bound', shown(kept));
 }
 
 // An edited lesson: a local that the lesson did not have, unset until written.
