@@ -7,7 +7,7 @@
 //     bytes: its bytes, optional: they name a trap more exactly (traps.mjs);
 //     library: 'step' goes into the input library's functions too (below);
 //     snapshots: the bytes that the snapshots may take together (below),
-//     64 MB unless given; 0 keeps none
+//     32 MB unless given; 0 keeps none
 //   host.update({from, text})  the transcript changed: keep its first `from`
 //     characters, then append text. The transcript is what the program wrote
 //     (standard output and error, as UTF-8) and each line of input where the
@@ -97,7 +97,7 @@ const SLICE_MS = 10;
 // that the snapshots take at most about a tenth of a fast run's time.
 const SNAPSHOT_STEPS = 2 ** 23;
 const SNAPSHOT_STEPS_PER_BYTE = 2;
-export const SNAPSHOT_BYTES = 64 * 1024 * 1024;
+export const SNAPSHOT_BYTES = 32 * 1024 * 1024;
 // What a frame or a heap block of the run's record takes in a snapshot,
 // about, counted with the memory's bytes against the bound.
 const RECORD_BYTES = 128;
@@ -230,7 +230,8 @@ export function createSession(module, host, bytes = null,
   const copyFrames = (frames) => frames.map((frame) => ({...frame, locals: new Map(frame.locals)}));
   function recordOf(r) {
     return {frames: copyFrames(r.frames), heap: new Map(r.heap), freed: [...r.freed], blocks: r.blocks,
-      reads: reads.filter((x) => x.step < r.executed()).length, stopHook: r.stopHook, lastHook: r.lastHook};
+      reads: reads.filter((x) => x.step < r.executed()).length, stopHook: r.stopHook, lastHook: r.lastHook,
+      libraryCall: r.libraryCall, callFrom: r.callFrom};
   }
 
   // The program of r waits unwound in pause() (wasi.mjs).
@@ -304,11 +305,18 @@ export function createSession(module, host, bytes = null,
       // before it, where known
       replayTo, readsDone: 0, lastHook: -1, stopHook: -1, resume: null, abandoned: false,
       sliceStart: 0, outcome: null, from,
+      // libraryCall: the counts (from, to] of the statements of the latest
+      // call from a lesson's statement into the input library (calls one
+      // after another with no lesson statement between them as one), which
+      // 'back' passes over as 'step' does; callFrom: the count where the
+      // call now in the library began
+      libraryCall: null, callFrom: 0,
     };
     if (from) {
       const {record} = from;
       Object.assign(r, {frames: copyFrames(record.frames), heap: new Map(record.heap), freed: [...record.freed],
-        blocks: record.blocks, readsDone: record.reads, stopHook: record.stopHook, lastHook: record.lastHook});
+        blocks: record.blocks, readsDone: record.reads, stopHook: record.stopHook, lastHook: record.lastHook,
+        libraryCall: record.libraryCall, callFrom: record.callFrom});
     }
     r.executed = () => r.base + r.granted - r.exports.debug_budget.value;
     r.grant = (n) => {
@@ -421,6 +429,10 @@ export function createSession(module, host, bytes = null,
           caller.hook = r.exports.debug_hook.value;  // the statement that calls
         if (r.mode === 'step' && r.skipDepth === null && r.fromLesson && !library && libraryFunction[fid])
           r.skipDepth = r.frames.length;
+        if (libraryFunction[fid] && caller && !libraryFunction[caller.fid]) {
+          const now = r.executed();
+          r.callFrom = r.libraryCall?.to === now ? r.libraryCall.from : now;
+        }
         r.frames.push({fid, base: base >>> 0, locals: new Map(), hook: -1});
         markLocals(fid, base >>> 0);
         if (r.mode !== 'replay' && r.granted !== wanted(r))
@@ -430,8 +442,10 @@ export function createSession(module, host, bytes = null,
         r.frames.at(-1)?.locals.set(index, value);
       },
       leave() {
-        r.frames.pop();
+        const left = r.frames.pop();
         const caller = r.frames.at(-1);
+        if (left && libraryFunction[left.fid] && caller && !libraryFunction[caller.fid])
+          r.libraryCall = {from: r.callFrom, to: r.executed()};
         if (caller)
           r.exports.debug_hook.value = caller.hook;  // its statement goes on
         if (r.skipDepth !== null && r.frames.length <= r.skipDepth)
@@ -663,6 +677,16 @@ export function createSession(module, host, bytes = null,
     return view;
   }
 
+  // The count that 'back' goes to: the statement before this one; from a
+  // lesson's statement that follows a call into the input library, the
+  // statement that made the call (unless library).
+  function stepBefore() {
+    const call = run?.libraryCall;
+    if (!library && call && call.to === lastCount - 1 && lastView?.file && !inLibrary(lastView.file))
+      return call.from;
+    return lastCount - 1;
+  }
+
   // --- commands ----------------------------------------------------------------------
   function perform(action) {
     return new Promise((resolve, reject) => {
@@ -677,7 +701,7 @@ export function createSession(module, host, bytes = null,
       if (action === 'start')
         action = 'back-to-start';
       if (action === 'back' || action === 'back-to-start') {
-        const target = action === 'back' ? Math.max(lastCount - 1, startCount) : startCount;
+        const target = action === 'back' ? Math.max(stepBefore(), startCount) : startCount;
         const from = snapshotBefore(target);
         replayedFrom = from ? from.count : 0;
         run?.abandon();

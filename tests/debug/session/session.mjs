@@ -117,6 +117,14 @@ async function arraysCase() {
   const inInput = stops.filter((v) => v.file.startsWith('input/'));
   check(inInput.length === 0 && stops.some((v) => v.line === lineOf(file, 'if (!nextInt(&p[i]))')),
     'step runs over the input library', shown(inInput.map((v) => `${v.file}:${v.line}`).slice(0, 3)));
+  // 'back' retraces the stops of 'step', over the calls of nextInt too.
+  const expected = stops.slice(Math.max(0, stops.length - 41), -1).reverse();
+  const retraced = [];
+  for (const _ of expected)
+    retraced.push(await session.command('back'));
+  check(retraced.every((v, i) => v.step === expected[i].step && v.line === expected[i].line),
+    'back retraces the stops of step', shown(retraced.map((v, i) =>
+      `${v.step}:${v.line} (step ${expected[i].step}:${expected[i].line})`).slice(0, 6)));
   // node-step.mjs steps every statement: the option library.
   const every = open(await lesson('funcreverse'), '5\n1\n2\n3\n4\n5\n', {library: true}).session;
   await every.command('start');
