@@ -424,10 +424,10 @@ async function controlCase() {
 
 // Snapshots: after a long run 'back' starts from one, and every view is the
 // one that a replay from the start gives (a session that keeps none), the
-// transcript too. ROUNDS' block of 24 MB makes each snapshot about 25 MB:
-// three of them are over the bound, so that they are thinned, and the block
-// lies above the memory that the program had at its first stop. Its twenty
-// rounds run 2.4 * 10^8 statements.
+// transcript too. ROUNDS' block of 12 MB makes each snapshot about 13 MB:
+// three of them are over the bound (32 MB), so that they are thinned, and
+// the block lies above the memory that the program had at its first stop.
+// Its twenty rounds run 1.2 * 10^8 statements.
 const ROUNDS = '#include <cstdio>\n#include <cstdlib>\n'
   + 'int main()\n{\n    int n, x;\n    std::scanf("%d", &n);\n'
   + '    int *p = static_cast<int *>(std::calloc(n, sizeof(int)));\n'
@@ -489,7 +489,7 @@ async function snapshotsCase() {
 
   const file = 'lesson/kola.cpp';
   const module = await compile([{path: file, text: ROUNDS}]);
-  const input = `6000000\n${Array.from({length: 21}, (_, i) => `${i + 1}\n`).join('')}`;
+  const input = `3000000\n${Array.from({length: 21}, (_, i) => `${i + 1}\n`).join('')}`;
   const [read, write] = ['std::scanf("%d", &x);', 'std::printf("kolo']
     .map((text) => `${file}:${lineOf(file, text, ROUNDS)}`);
   // Back over a read (its line queued again) early and late in the run;
