@@ -21,6 +21,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launch} from '../tests/web/drivers.mjs';
 import {testPage} from '../tests/compiler/page.mjs';
+import {report} from './report.mjs';
 
 const quick = process.argv.includes('--quick');
 const given = (name) => {
@@ -160,12 +161,5 @@ try {
 } finally {
   fs.rmSync(scratch, {recursive: true, force: true});
 }
-console.log(`| Measurement (median of ${ROUNDS} fresh browsers; memory: the largest) | Page | Target | Met |`);
-console.log('|---|---:|---|---|');
-for (const [what, value, target, met] of rows)
-  console.log(`| ${what} | ${value} | ${target} | ${met ? 'yes' : 'no'} |`);
-if (quick) {
-  console.log('(--quick: one round; targets not judged)');
-} else if (rows.some((row) => !row[3])) {
-  process.exit(1);
-}
+report(rows, {quick, measurement: `Measurement (median of ${ROUNDS} fresh browsers; memory: the largest)`,
+  note: '(--quick: one round; targets not judged)'});

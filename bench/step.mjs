@@ -26,6 +26,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {launchChromium, pageBuild} from './chromium.mjs';
+import {report} from './report.mjs';
 import {nodeToolchain} from '../web/compiler/node.mjs';
 
 const quick = process.argv.includes('--quick');
@@ -219,12 +220,4 @@ const rows = [
   ['memory that stepping adds (the browser\'s resident memory after 4 * 10^8 steps and three back)',
     `${Math.round(memoryAdded / 1e6)} MB`, `<= ${TARGET_MEMORY / 1e6} MB`, memoryAdded <= TARGET_MEMORY],
 ];
-console.log('| Measurement | Page | Target | Met |');
-console.log('|---|---:|---|---|');
-for (const [what, value, target, met] of rows)
-  console.log(`| ${what} | ${value} | ${target} | ${met ? 'yes' : 'no'} |`);
-if (quick) {
-  console.log('(--quick: each measured once; targets not judged)');
-} else if (rows.some((row) => !row[3])) {
-  process.exit(1);
-}
+report(rows, {quick});

@@ -23,6 +23,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 import {launchChromium, pageBuild} from './chromium.mjs';
+import {report} from './report.mjs';
 
 const quick = process.argv.includes('--quick');
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -143,12 +144,4 @@ const rows = [
     + (larger.length ? ` (larger: ${larger.join(', ')})` : ''),
   mostRatio.toFixed(2), '<= 1.00', larger.length === 0],
 ];
-console.log('| Measurement | Page | Target | Met |');
-console.log('|---|---:|---|---|');
-for (const [what, value, target, met] of rows)
-  console.log(`| ${what} | ${value} | ${target} | ${met ? 'yes' : 'no'} |`);
-if (quick) {
-  console.log('(--quick: each measured once; targets not judged)');
-} else if (rows.some((row) => !row[3])) {
-  process.exit(1);
-}
+report(rows, {quick});

@@ -8,13 +8,14 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import v8 from 'node:v8';
-import {check, checks, shown} from '../web/drivers.mjs';
+import {check, shown} from '../web/drivers.mjs';
 import {instrument, isInstrumented} from '../../web/runtime/instrument.mjs';
 import {functionBodies, functionName, importCounts, Reader, SECTION, sections} from '../../web/runtime/binary.mjs';
 import {runProgram} from '../../web/runtime/wasi.mjs';
 import {classify, SENTENCES} from '../../web/runtime/traps.mjs';
 import {loadBinaryen} from '../../web/compiler/node.mjs';
-import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, ROUTES, TRAP_KIND, TRAPS} from './support.mjs';
+import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, ROUTES, runNamedCase, TRAP_KIND, TRAPS}
+  from './support.mjs';
 import {RECORDED} from './recorded.mjs';
 
 v8.setFlagsFromString('--no-liftoff');  // as node-run.mjs: the loops' code optimised
@@ -267,11 +268,4 @@ async function nodeRunCase() {
 
 const cases = {instrument: instrumentCase, traps: trapsCase, deepRead: deepReadCase,
   isatty: isattyCase, nodeRun: nodeRunCase};
-const which = args._[0];
-if (!cases[which]) {
-  console.error(`no such case: ${which} (${Object.keys(cases).join(', ')})`);
-  process.exit(2);
-}
-await cases[which]();
-console.log(checks.failures ? `${checks.failures} failed` : 'ok');
-process.exit(checks.failures ? 1 : 0);
+await runNamedCase(cases, args._[0]);

@@ -15,6 +15,7 @@ export const ROUTES = {
   JSPI: {asyncify: false},
 };
 import {createToolchain} from '../../web/compiler/toolchain.mjs';
+import {checks} from '../web/drivers.mjs';
 import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../web/compiler/node.mjs';
 
 // --name value pairs; each of required must be given (a value may be empty).
@@ -34,10 +35,12 @@ export function commandLine(argv, required) {
   return args;
 }
 
-export async function fixtureCompiler({compiler, library, flags}) {
+// The page's toolchain under node, with clang's own output of the last
+// compile kept: {toolchain, linked()}, the linked program before the
+// toolchain's further steps.
+export async function keepingLinked({compiler, library, flags}) {
   const clang = await loadClang(compiler);
   let linked = null;
-  // clang's own output, before the toolchain's further steps.
   const runClang = async (...call) => {
     const out = await clang(...call);
     if (out && out['program.wasm'])
@@ -46,6 +49,23 @@ export async function fixtureCompiler({compiler, library, flags}) {
   };
   const toolchain = createToolchain({runClang, library: readLibrary(library),
     flags: readFlags(flags), loadBinaryen: () => loadBinaryen(compiler)});
+  return {toolchain, linked: () => linked};
+}
+
+// A node test script's end: runs cases[which]() and exits with 0 when every
+// check passed (2 for a case it does not have).
+export async function runNamedCase(cases, which) {
+  if (!cases[which]) {
+    console.error(`no such case: ${which} (${Object.keys(cases).join(', ')})`);
+    process.exit(2);
+  }
+  await cases[which]();
+  console.log(checks.failures ? `${which}: ${checks.failures} failed` : `${which}: passed`);
+  process.exit(checks.failures ? 1 : 0);
+}
+
+export async function fixtureCompiler(options) {
+  const {toolchain, linked: linkedNow} = await keepingLinked(options);
   return {
     // optimise: as the site's lessons are made (optimised after asyncify).
     async compile(source, {asyncify = true, optimise = false, files = null} = {}) {
@@ -53,6 +73,7 @@ export async function fixtureCompiler({compiler, library, flags}) {
         {asyncify, optimise});
       if (!result.ok)
         throw new Error(`the fixture does not compile:\n${result.messages}`);
+      const linked = linkedNow();
       const plain = asyncify ? await toolchain.asyncifyProgram(linked, {optimise}) : linked;
       return {wasm: result.wasm, plain};
     },

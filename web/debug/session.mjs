@@ -81,6 +81,7 @@
 // What the session keeps besides grows with the input and the transcript
 // only: the bytes of each read (for the replay) and where each step's
 // output ends.
+import {concat} from '../runtime/binary.mjs';
 import {runProgram} from '../runtime/wasi.mjs';
 import {describeOutcome} from '../runtime/traps.mjs';
 import {readInfo} from './info.mjs';
@@ -121,16 +122,6 @@ const macrotask = typeof setImmediate === 'function'
       channel.port2.postMessage(0);
     });
   })();
-
-function concatBytes(parts) {
-  const all = new Uint8Array(parts.reduce((sum, p) => sum + p.length, 0));
-  let at = 0;
-  for (const p of parts) {
-    all.set(p, at);
-    at += p.length;
-  }
-  return all;
-}
 
 // Bytes as lines, each with its '\n' (the last may have none).
 function splitLines(bytes) {
@@ -554,7 +545,7 @@ export function createSession(module, host, bytes = null,
     const after = reads.filter((x) => x.step >= count).map((x) => x.bytes);
     reads = reads.filter((x) => x.step < count);
     if (after.length > 0)
-      queue = splitLines(concatBytes([...after, ...queue]));
+      queue = splitLines(concat([...after, ...queue]));
     cutTranscript(count);
     r.mode = 'stopped';
     setLines(r, true);

@@ -16,10 +16,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {check, checks, shown} from '../../web/drivers.mjs';
-import {commandLine} from '../../wasi/support.mjs';
-import {createToolchain} from '../../../web/compiler/toolchain.mjs';
-import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../../web/compiler/node.mjs';
+import {check, shown} from '../../web/drivers.mjs';
+import {commandLine, keepingLinked, runNamedCase} from '../../wasi/support.mjs';
 import {runProgram} from '../../../web/runtime/wasi.mjs';
 import {addHooks} from '../../../web/debug/hooks.mjs';
 import {readInfo} from '../../../web/debug/info.mjs';
@@ -45,21 +43,12 @@ const LESSONS = {
 
 // The toolchain, with clang's linked program kept (before the hooks).
 async function compiler() {
-  const clang = await loadClang(args.compiler);
-  let linked = null;
-  const runClang = async (...call) => {
-    const out = await clang(...call);
-    if (out && out['program.wasm'])
-      linked = out['program.wasm'];
-    return out;
-  };
-  const toolchain = createToolchain({runClang, library: readLibrary(args.library),
-    flags: readFlags(args.flags), loadBinaryen: () => loadBinaryen(args.compiler)});
+  const {toolchain, linked} = await keepingLinked(args);
   return async (files, options) => {
     const result = await toolchain.compileLesson(files, options);
     if (!result.ok || result.messages !== '')
       throw new Error(`${files[0].path} does not compile cleanly:\n${result.messages}`);
-    return {wasm: result.wasm, linked};
+    return {wasm: result.wasm, linked: linked()};
   };
 }
 
@@ -387,12 +376,4 @@ async function refusedCase() {
   check(readInfo(await WebAssembly.compile(wasm)) !== null, 'readInfo of the build for stepping');
 }
 
-const CASES = {run: runCase, info: infoTest, refused: refusedCase};
-const which = args._[0];
-if (!CASES[which]) {
-  console.error(`build.mjs: no case ${which} (${Object.keys(CASES).join(', ')})`);
-  process.exit(2);
-}
-await CASES[which]();
-console.log(checks.failures ? `${which}: ${checks.failures} failed` : `${which}: passed`);
-process.exit(checks.failures ? 1 : 0);
+await runNamedCase({run: runCase, info: infoTest, refused: refusedCase}, args._[0]);

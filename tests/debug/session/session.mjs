@@ -7,8 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import v8 from 'node:v8';
-import {check, checks, shown} from '../../web/drivers.mjs';
-import {commandLine} from '../../wasi/support.mjs';
+import {check, shown} from '../../web/drivers.mjs';
+import {commandLine, runNamedCase} from '../../wasi/support.mjs';
 import {createToolchain} from '../../../web/compiler/toolchain.mjs';
 import {loadBinaryen, loadClang, readFlags, readLibrary} from '../../../web/compiler/node.mjs';
 import {createSession, SNAPSHOT_BYTES} from '../../../web/debug/session.mjs';
@@ -525,11 +525,4 @@ async function editedCase() {
 
 const cases = {arrays: arraysCase, heap: heapCase, records: recordsCase, calls: callsCase,
   input: inputCase, control: controlCase, snapshots: snapshotsCase, edited: editedCase};
-const which = args._[0];
-if (!cases[which]) {
-  console.error(`no such case: ${which} (${Object.keys(cases).join(', ')})`);
-  process.exit(2);
-}
-await cases[which]();
-console.log(checks.failures ? `${checks.failures} failed` : 'ok');
-process.exit(checks.failures ? 1 : 0);
+await runNamedCase(cases, args._[0]);
