@@ -37,7 +37,7 @@ export const TAG = {array: 0x01, class: 0x02, enumeration: 0x04, parameter: 0x05
 export const AT = {location: 0x02, name: 0x03, byteSize: 0x0b, stmtList: 0x10, lowPc: 0x11,
   highPc: 0x12, compDir: 0x1b, constValue: 0x1c, upperBound: 0x2f, abstractOrigin: 0x31,
   count: 0x37, memberLocation: 0x38, declaration: 0x3c, declFile: 0x3a, declLine: 0x3b,
-  encoding: 0x3e, frameBase: 0x40, specification: 0x47, type: 0x49, ranges: 0x55};
+  encoding: 0x3e, frameBase: 0x40, declarationOf: 0x47, type: 0x49, ranges: 0x55};
 const FORM_ADDR = 0x01;
 // wasm-ld writes this address (or one below it) for code that the link
 // dropped: such functions, line sequences and ranges are no part of the
@@ -395,7 +395,7 @@ export function readDwarf(bytes) {
 
   const follow = (value) => (value && value.ref !== undefined ? byOffset.get(value.ref) ?? null : null);
   // What a declaration elsewhere gives: a definition's name and place.
-  const declaration = (die) => follow(die.at[AT.specification]) ?? follow(die.at[AT.abstractOrigin]);
+  const declaration = (die) => follow(die.at[AT.declarationOf]) ?? follow(die.at[AT.abstractOrigin]);
   const attribute = (die, at) => die.at[at] ?? (declaration(die) ? attribute(declaration(die), at) : undefined);
   const typeOf = (die) => follow(attribute(die, AT.type));
 
