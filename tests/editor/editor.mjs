@@ -18,7 +18,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, onSiteCopy: siteCopy, openRecording, runCase, shown, waitFor, workerSeconds} =
+const {check, onSiteCopy: siteCopy, openRecording, runCase, selectInEditor: select, shown,
+  typeInEditor: edit, waitFor, workerSeconds} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
@@ -98,43 +99,6 @@ async function typeLine(driver, line) {
 async function openEditor(driver) {
   await press(driver, 'Upravit');
   await waitFor(driver, (editor) => !!document.querySelector(editor), [EDITOR]);
-}
-
-// Selects `part` of the first line of the editor that holds `text` (the
-// caret after `text` if part is ''), as a pointer would; what is typed
-// next replaces it.
-async function select(driver, text, part = '') {
-  const placed = await driver.eval((editor, text, part) => {
-    const content = document.querySelector(editor);
-    const line = [...content.querySelectorAll('.cm-line')].find((l) => l.textContent.includes(text));
-    if (!line)
-      return false;
-    const start = line.textContent.indexOf(text) + (part ? text.lastIndexOf(part) : text.length);
-    const at = (offset) => {
-      const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        if (offset <= node.data.length)
-          return [node, offset];
-        offset -= node.data.length;
-      }
-      return null;
-    };
-    content.focus();
-    const range = document.createRange();
-    range.setStart(...at(start));
-    range.setEnd(...at(start + part.length));
-    const selection = getSelection();
-    selection.removeAllRanges();
-    selection.addRange(range);
-    return true;
-  }, EDITOR, text, part);
-  check(placed, `no line of the editor holds ${shown(text)}`);
-  await sleep(100);  // the editor takes the selection from the page's
-}
-
-async function edit(driver, text, part, typed) {
-  await select(driver, text, part);
-  await driver.type(await driver.find(EDITOR), typed);
 }
 
 // The status line once the compiler has done: a failure, or the program's run.

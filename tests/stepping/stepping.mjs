@@ -17,7 +17,7 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, onSiteCopy, openRecording, runCase, shown, waitFor} =
+const {check, onSiteCopy, openRecording, runCase, shown, typeInEditor, waitFor} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
@@ -119,27 +119,6 @@ async function toggleBreakpoint(driver, line) {
   await driver.click(number);
   return driver.eval((line) => document.querySelector(`.krokovany:not([hidden]) `
     + `button[aria-label="Zarážka na řádku ${line}"]`).getAttribute('aria-pressed'), line);
-}
-
-// Types `typed` at the end of the editor's first line that is `line`, the
-// caret put there as a pointer would.
-async function typeInEditor(driver, line, typed) {
-  const placed = await driver.eval((line) => {
-    const content = document.querySelector('.cm-content');
-    const row = [...content.querySelectorAll('.cm-line')].find((l) => l.textContent === line);
-    if (!row)
-      return false;
-    content.focus();
-    const range = document.createRange();
-    range.selectNodeContents(row);
-    range.collapse(false);
-    getSelection().removeAllRanges();
-    getSelection().addRange(range);
-    return true;
-  }, line);
-  check(placed, `no line of the editor is ${shown(line)}`);
-  await new Promise((resolve) => setTimeout(resolve, 100));  // the editor takes the selection
-  await driver.type(await driver.find('.cm-content'), typed);
 }
 
 async function typeLines(driver, lines) {
@@ -309,7 +288,7 @@ const cases = {
     await open(driver, 'C06b');
     await press(driver, 'Upravit');
     await waitFor(driver, () => document.querySelector('.cm-content') !== null, [], COMPILE);
-    await typeInEditor(driver, '    int n;', ' int pokus = 7;');
+    await typeInEditor(driver, '    int n;', '', ' int pokus = 7;');
     await driver.click(await driver.find(`//div[@id="nastroje"]${button('Krokovat').slice(1)}`));
     await waitFor(driver, () => document.querySelector('[aria-current="step"]') !== null
       && !document.getElementById('krokovani').hasAttribute('data-bezi'), [], COMPILE);

@@ -372,3 +372,71 @@ export function check(ok, what, details = '') {
   return ok;
 }
 export const shown = (text) => JSON.stringify(text);
+
+// --- the editor ------------------------------------------------------------
+
+const EDITOR = '.cm-content';
+
+// Selects `part` of the editor's first line that holds `text` (the caret
+// after `text` where part is ''), as a pointer would. The editor takes a
+// page's selection on its selectionchange, a moment later, and under load
+// that moment outlasts any fixed wait: this waits until the editor draws
+// the selection on that line as its own. A caret is placed as the end of
+// the selected last character of `text`. Returns the line's text.
+export async function selectInEditor(driver, text, part = '') {
+  const selected = part || text.slice(-1);
+  const placed = await driver.eval((editor, text, part, selected) => {
+    const content = document.querySelector(editor);
+    const rows = [...content.querySelectorAll('.cm-line')];
+    const row = rows.findIndex((l) => l.textContent.includes(text));
+    if (row < 0)
+      return null;
+    const line = rows[row].textContent;
+    const start = line.indexOf(text) + (part ? text.lastIndexOf(part) : text.length - 1);
+    const at = (offset) => {
+      const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (offset <= node.data.length)
+          return [node, offset];
+        offset -= node.data.length;
+      }
+      return null;
+    };
+    content.focus();
+    const range = document.createRange();
+    range.setStart(...at(start));
+    range.setEnd(...at(start + selected.length));
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    return {row, line, start};
+  }, EDITOR, text, part, selected);
+  check(placed !== null, `no line of the editor holds ${shown(text)}`);
+  await waitFor(driver, (editor, row) => {
+    const line = document.querySelectorAll(`${editor} .cm-line`)[row].getBoundingClientRect();
+    return [...document.querySelectorAll('.cm-selectionBackground')].some((drawn) => {
+      const box = drawn.getBoundingClientRect();
+      return box.width > 0 && box.top < line.bottom && box.bottom > line.top;
+    });
+  }, [EDITOR, placed.row]);
+  if (!part)
+    await driver.press(await driver.find(EDITOR), 'ArrowRight');
+  return placed;
+}
+
+// Replaces `part` of the editor's first line that holds `text` by `typed`
+// (types it after `text` where part is''), then waits until the editor
+// shows the line so changed: a test fails at its edit, not at a compile.
+export async function typeInEditor(driver, text, part, typed) {
+  const {line, start} = await selectInEditor(driver, text, part);
+  const at = part ? start : start + 1;
+  const changed = line.slice(0, at) + typed + line.slice(at + part.length);
+  await driver.type(await driver.find(EDITOR), typed);
+  try {
+    await waitFor(driver, (editor, changed) => [...document.querySelectorAll(`${editor} .cm-line`)]
+      .some((l) => l.textContent === changed), [EDITOR, changed], 5000);
+  } catch {
+    check(false, `typing ${shown(typed)} into ${shown(line)} does not give ${shown(changed)}`,
+      `  the editor: ${shown(await driver.eval((editor) =>
+        document.querySelector(editor).textContent, EDITOR))}`);
+  }
+}
