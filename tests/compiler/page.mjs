@@ -3,11 +3,12 @@
 // (web/runtime/run.mjs) bundled as the page's bundle has them, with
 // course:compiler-size from the compiler's manifest and course:run-worker
 // bundled from web/runtime/worker.mjs, beside a copy of a site's compiler/
-// folder. window.zkouska holds the client, compile(files), whose program
-// comes back as base64 text (WebDriver carries JSON only) and is kept, and
+// folder. window.zkouska holds the client, compile(files, options) (the
+// client's options: {check} for the checked build), whose program comes
+// back as base64 text (WebDriver carries JSON only) and is kept, and
 // run(lines), which runs the last program so, sending a line each time it
 // waits and the end of input once the lines are out: {output, waits,
-// status or failure}.
+// notes, ms (from the start to the end), status or failure (and check)}.
 //
 //   testPage(esbuild, site, folder) -> the page's file:// address
 //   serve(folder) -> a started http.Server of the folder on 127.0.0.1
@@ -39,9 +40,12 @@ export async function testPage(esbuild, site, folder) {
           compiler,
           run: (lines) => new Promise((resolve) => {
             let output = '', waits = 0;
+            const notes = [];
             const left = lines.slice();
+            const started = performance.now();
             const run = startProgram(last, {
               output(text) { output += text; },
+              note(found) { notes.push(found); },
               waiting() {
                 waits++;
                 if (left.length > 0)
@@ -49,14 +53,14 @@ export async function testPage(esbuild, site, folder) {
                 else
                   run.end();
               },
-              ended(result) { resolve({output, waits, ...result}); },
+              ended(result) { resolve({output, waits, notes, ms: performance.now() - started, ...result}); },
             });
           }),
-          async compile(files) {
+          async compile(files, options = {}) {
             const started = performance.now();
             let result;
             try {
-              result = await compiler.compile(files);
+              result = await compiler.compile(files, options);
             } catch (error) {
               return {ok: false, messages: 'compile() failed: ' + error.message, wasm: null};
             }
