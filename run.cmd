@@ -1,6 +1,7 @@
 @echo off
 rem Builds one program of the course and starts it, by its name or its
-rem example code: run inputguard, run C04c (PowerShell: .\run.cmd C04c).
+rem example code: run inputguard, run C04c (PowerShell: .\run.cmd C04c);
+rem run --kontrola C04c builds it with the compiler's checks.
 rem cmake\run.cmake does the work and prints the program to start (relative
 rem to this folder), or the status to end with (cmd.exe cannot see the status
 rem of a command in for /f).
@@ -10,5 +11,14 @@ for /f "usebackq delims=" %%a in (`cmake -P "%~dp0cmake\run.cmake" -- %*`) do se
 if not defined answer exit /b 1
 if "%answer%"=="1" exit /b 1
 if "%answer%"=="2" exit /b 2
+if "%~1"=="--kontrola" goto checked
 "%~dp0%answer:/=\%"
 exit /b %errorlevel%
+
+rem After a checked run, the checks' reports and the error named.
+:checked
+"%~dp0%answer:/=\%"
+set "status=%errorlevel%"
+rem call: cmake may be a script (a batch file) that would not return.
+call cmake -P "%~dp0cmake\run.cmake" -- --checked-report %status%
+exit /b %status%

@@ -3,6 +3,7 @@
 
 option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckedBuild.cmake)
 
 # The warnings alone, for a tool of the tests that takes no sanitizer.
 add_library(course_warnings INTERFACE)
@@ -20,17 +21,21 @@ target_link_libraries(course_options INTERFACE course_warnings)
 # and uses neither, and a counter that runs past the end of int goes on
 # from the other end (it takes 2^31 steps) instead of being undefined.
 # cl.exe has no such option; clang-cl (MSVC to CMake as well) has -fwrapv.
+# The checked build keeps the wrap without it (CheckedBuild.cmake).
 # The lessons read with scanf as the course shows it, which Visual Studio's
 # library would otherwise warn about on every call.
 add_library(course_lesson INTERFACE)
 if(MSVC)
   target_compile_options(course_lesson INTERFACE /wd4100)
   target_compile_definitions(course_lesson INTERFACE _CRT_SECURE_NO_WARNINGS)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND course_checked_wraps)
     target_compile_options(course_lesson INTERFACE -fwrapv)
   endif()
 else()
-  target_compile_options(course_lesson INTERFACE -Wno-unused-parameter -fwrapv)
+  target_compile_options(course_lesson INTERFACE -Wno-unused-parameter)
+  if(course_checked_wraps)
+    target_compile_options(course_lesson INTERFACE -fwrapv)
+  endif()
 endif()
 if(COURSE_SANITIZE)
   target_compile_options(course_options INTERFACE
@@ -40,6 +45,7 @@ endif()
 if(COURSE_FUZZ)
   target_compile_options(course_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+course_checked_options(course_options)
 
 # The table of the programs (programs.txt): see ProgramTable.cmake.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH course_root)
@@ -86,6 +92,7 @@ function(course_program name)
   if(course_${name}_vstup)
     target_link_libraries(${name} PRIVATE vstup)
   endif()
+  course_checked_runtime(${name})
   # A program that uses nothing of the C++ runtime does not load it
   # (ELF linkers; elsewhere only what is used is loaded anyway).
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND UNIX AND NOT APPLE)

@@ -1,16 +1,22 @@
 # Builds one program of the course and tells the starter (run for sh,
 # run.cmd for cmd.exe and PowerShell) what to start:
 #
-#   cmake -P cmake/run.cmake -- <program or example code>
+#   cmake -P cmake/run.cmake -- [--kontrola] <program or example code>
+#   cmake -P cmake/run.cmake -- --checked-report <status>
 #
 # The program is configured alone, in build-run/ with settings of its own,
-# so that nothing configured in build/ can break it. Standard output gets
-# one line: the path of the built program, relative to the project's folder,
-# or the status the starter ends with (1: the build failed, 2: no such
-# program). cmake -P can end only with 0 or 1, and cmd.exe cannot see that
-# status behind for /f, so the status travels on that line. The path is
-# relative because cmd.exe would read the letters of a whole path outside
-# ASCII (a user's folder named with diacritics) in another code page.
+# so that nothing configured in build/ can break it; with --kontrola, in
+# build-kontrola/ as the checked build (CheckedBuild.cmake), whose
+# sanitizers write their reports into build-kontrola/reports/. After a
+# checked run the starter calls it again with the program's status
+# (--checked-report): it shows the reports and names the error in Czech
+# (checked/report.cmake). Standard output gets one line: the path of the
+# built program, relative to the project's folder, or the status the
+# starter ends with (1: the build failed, 2: no such program). cmake -P
+# can end only with 0 or 1, and cmd.exe cannot see that status behind
+# for /f, so the status travels on that line. The path is relative because
+# cmd.exe would read the letters of a whole path outside ASCII (a user's
+# folder named with diacritics) in another code page.
 # Everything for the student goes to standard error, without diacritics,
 # like the programs' own texts, so that every terminal shows it (cmd.exe
 # too). The environment variable COURSE_RUN_STARTER is the command the
@@ -22,6 +28,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTable.cmake)
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
 course_read_programs(${root}/programs.txt)
+
+include(${CMAKE_CURRENT_LIST_DIR}/checked/report.cmake)
 
 # The one line for the starter.
 function(course_run_answer line)
@@ -40,6 +48,27 @@ foreach(i RANGE 1 ${last})
   endif()
 endforeach()
 
+set(config RelWithDebInfo)
+set(checked_binary ${root}/build-kontrola)
+set(reports ${checked_binary}/reports)
+
+# After a checked run: what its reports say, for the program asked for.
+list(POP_FRONT args option)
+if(option STREQUAL "--checked-report")
+  file(STRINGS ${checked_binary}/CMakeCache.txt cache
+    REGEX "^COURSE_(RUN_PROGRAM|CHECKED_MODE):[A-Z]+=")
+  string(REGEX REPLACE ".*COURSE_RUN_PROGRAM:[A-Z]+=([^;]*).*" "\\1" name "${cache}")
+  string(REGEX REPLACE ".*COURSE_CHECKED_MODE:[A-Z]+=([^;]*).*" "\\1" mode "${cache}")
+  course_checked_report(${reports} ${course_${name}_folder} ${mode} "${args}")
+  return()
+endif()
+set(checked FALSE)
+if(option STREQUAL "--kontrola")
+  set(checked TRUE)
+elseif(DEFINED option)
+  list(PREPEND args "${option}")
+endif()
+
 # The program asked for, by its name or its example code, in any case.
 set(name)
 list(LENGTH args count)
@@ -57,7 +86,11 @@ set(starter "$ENV{COURSE_RUN_STARTER}")
 if(starter STREQUAL "")
   set(starter run)
 endif()
-set(again "${starter} ${name}")
+if(checked)
+  set(again "${starter} --kontrola ${name}")
+else()
+  set(again "${starter} ${name}")
+endif()
 
 # The messages end with the line that says what went wrong, so that it is
 # on the screen even when the lines above it (the list of the programs, a
@@ -84,7 +117,9 @@ endif()
 
 set(source ${root}/cmake/run)
 set(binary ${root}/build-run)
-set(config RelWithDebInfo)
+if(checked)
+  set(binary ${checked_binary})
+endif()
 set(answer_file ${binary}/program-${config}.txt)
 
 # Configured already for this program: the build tool re-runs CMake itself
@@ -105,6 +140,9 @@ if(NOT configured)
     # that a program of one source needs nothing of; skipping it keeps the
     # first run within a second (the build itself shows a broken compiler).
     -DCMAKE_CXX_ABI_COMPILED=TRUE)
+  if(checked)
+    list(APPEND configure_args -DCOURSE_CHECKED=ON -DCOURSE_CHECKED_LOG=${reports})
+  endif()
   # The generator is chosen once, by the first configure of the folder:
   # Ninja where it is, with MinGW its makefiles (in an MSYS shell, such as
   # Git Bash, those for its make), else CMake's default (make elsewhere,
@@ -154,6 +192,18 @@ if(NOT status EQUAL 0)
     "Program ${name} nejde prelozit; chyby vypsal prekladac vyse.")
   course_run_answer(1)
   return()
+endif()
+if(checked)
+  # Only this run's reports; what the build can check, where it is less
+  # than the sanitizers find.
+  file(REMOVE_RECURSE ${reports})
+  file(MAKE_DIRECTORY ${reports})
+  file(STRINGS ${binary}/CMakeCache.txt mode REGEX "^COURSE_CHECKED_MODE:")
+  if(mode MATCHES "=none$")
+    message(NOTICE "Kontrola: tento prekladac kontroly nema, program bezi bez nich.")
+  elseif(mode MATCHES "=traps$")
+    message(NOTICE "Kontrola: tento prekladac hlida jen nedefinovane chovani, ne pamet z malloc, a neumi rict, kde chyba je.")
+  endif()
 endif()
 cmake_path(RELATIVE_PATH program BASE_DIRECTORY ${root})
 course_run_answer("${program}")

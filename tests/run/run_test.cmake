@@ -1,7 +1,8 @@
 # One test of tests/run (see CMakeLists.txt there), chosen by CASE:
 #   cmake -DCASE=<case> -DSOURCE=<source tree> -DWORK=<own folder>
 #         -DFACTS=<facts file> -DINPUT_SOURCES=<input/ units of every program>
-#         [-DPYTHON=...] [-DCOMPILER=...] -P run_test.cmake
+#         [-DPYTHON=...] [-DCOMPILER=...] [-DPLATFORM=... -DTOOLCHAIN=...]
+#         -P run_test.cmake
 # Every case works in WORK, on a copy of the source tree where it needs
 # one, and leaves the source tree and its build folders alone.
 cmake_minimum_required(VERSION 3.25)
@@ -9,6 +10,13 @@ cmake_minimum_required(VERSION 3.25)
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
+endfunction()
+
+# fail_later(<text>...): a failure shown at once, failing the test at its
+# end (CMake's SEND_ERROR), so that one run shows every case that failed.
+function(fail_later)
+  string(JOIN "" text ${ARGN})
+  message(SEND_ERROR "${text}")
 endfunction()
 
 # A copy of the source tree as a fresh clone has it: no build folders.
@@ -43,6 +51,94 @@ function(expect what status_wanted text)
   string(FIND "${out}" "${text}" at)
   if(at EQUAL -1)
     fail("${what}: no \"${text}\" on standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+endfunction()
+
+# The faults of tests/check/faults.json, each an edit of a lesson: sets
+# <out-var> to their names and fault_<name>_<field> for the fields kind,
+# program, file, input, line, status and native ("" where the entry has none).
+# Where the native programs name another line than the page does,
+# tests/check/native/lines.json gives it, and why.
+function(read_faults out)
+  file(READ ${SOURCE}/tests/check/faults.json json)
+  file(READ ${SOURCE}/tests/check/native/lines.json native_lines)
+  string(JSON count LENGTH "${json}")
+  math(EXPR last "${count} - 1")
+  set(names)
+  foreach(i RANGE ${last})
+    string(JSON name GET "${json}" ${i} name)
+    list(APPEND names ${name})
+    foreach(field kind program file input line status native)
+      string(JSON value ERROR_VARIABLE missing GET "${json}" ${i} ${field})
+      if(missing)
+        set(value "")
+      endif()
+      set(fault_${name}_${field} "${value}" PARENT_SCOPE)
+    endforeach()
+    string(JSON edits GET "${json}" ${i} edits)
+    set(fault_${name}_edits "${edits}" PARENT_SCOPE)
+    string(JSON line ERROR_VARIABLE missing GET "${native_lines}" ${name} line)
+    if(NOT missing)
+      set(fault_${name}_line ${line} PARENT_SCOPE)
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# edit_lesson(<tree> <fault>): the fault's edits, in order, each as typed:
+# in the first line that holds its text, the last occurrence of its part
+# in that text (where the part is empty, the place after the text)
+# becomes what was typed. The first occurrence of a text (a text is one
+# line) is in the first line that holds it.
+function(edit_lesson tree fault)
+  set(path ${tree}/${fault_${fault}_file})
+  file(READ ${path} content)
+  string(JSON count LENGTH "${fault_${fault}_edits}")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    foreach(field text part typed)
+      string(JSON ${field} GET "${fault_${fault}_edits}" ${i} ${field})
+    endforeach()
+    string(FIND "${content}" "${text}" at)
+    if(at EQUAL -1)
+      fail("${fault}: ${fault_${fault}_file} has no \"${text}\"")
+    endif()
+    string(LENGTH "${part}" part_length)
+    if(part_length EQUAL 0)
+      string(LENGTH "${text}" in_text)
+    else()
+      string(FIND "${text}" "${part}" in_text REVERSE)
+    endif()
+    math(EXPR from "${at} + ${in_text}")
+    math(EXPR rest "${from} + ${part_length}")
+    string(SUBSTRING "${content}" 0 ${from} before)
+    string(SUBSTRING "${content}" ${rest} -1 after)
+    set(content "${before}${typed}${after}")
+  endforeach()
+  file(WRITE ${path} "${content}")
+endfunction()
+
+# What the Czech line says of each kind of fault.
+set(checked_kind_index "(cteni|zapis|pristup) (za koncem|pred zacatkem) (pole|bloku)")
+set(checked_kind_freed "(cteni|zapis do) uvolnene pameti")
+set(checked_kind_doublefree "druhe uvolneni tehoz bloku")
+set(checked_kind_badfree "uvolneni ciziho ukazatele")
+set(checked_kind_null "(cteni|zapis) pres nulovy ukazatel")
+set(checked_kind_wild "(cteni|zapis) pres neplatny ukazatel")
+set(checked_kind_divide "celociselne deleni nulou")
+set(checked_kind_shift "posun o ")
+set(checked_kind_recursion "prilis hluboka rekurze")
+set(checked_kind_leak "neuvolnena pamet: [0-9]+ B pridelenych")
+set(checked_kind_overflow "preteceni typu int")
+
+# expect_checked_line(<fault>): standard error of the run ends with
+# "Kontrola: " and the text of the fault's kind at the fault's line.
+function(expect_checked_line fault)
+  cmake_path(GET fault_${fault}_file FILENAME file)
+  set(kind ${fault_${fault}_kind})
+  set(place "na radku ${fault_${fault}_line} souboru ${file}")
+  if(NOT err MATCHES "\nKontrola: (${checked_kind_${kind}})[^\n]* ${place}[^\n]*\n$")
+    fail_later("${fault}: standard error does not end with the line of a fault of the kind ${kind} ${place}:\n${err}")
   endif()
 endfunction()
 
@@ -235,11 +331,16 @@ elseif(CASE STREQUAL "cmd")
   file(COPY ${SOURCE}/run.cmd DESTINATION ${WORK})
   file(COPY $ENV{COURSE_PROGRAM_DIR}/greeting.exe $ENV{COURSE_PROGRAM_DIR}/inputguard.exe
     DESTINATION ${WORK}/build-run/bin)
+  # (The redirection first: in "echo %*> file" a last argument 1 would be
+  # taken as the handle to redirect.)
   file(WRITE ${WORK}/stub/cmake.cmd
-    "@echo off\r\necho %*> \"%~dp0arguments.txt\"\r\ntype \"%~dp0answer.txt\"\r\n")
+    "@echo off\r\n> \"%~dp0arguments.txt\" echo %*\r\ntype \"%~dp0answer.txt\"\r\n")
   string(REPLACE "/" "\\" work_native "${WORK}")  # as cmd.exe writes it
+  # A checked run: the program's status is passed on to the second call,
+  # which shows the checks' reports, and comes back.
   foreach(step "2|nosuch|2|" "1|greeting|1|" "build-run/bin/greeting.exe|greeting|0|Nazdar Svete"
-      "build-run/bin/inputguard.exe|C04c|1|Konec vstupnich dat")
+      "build-run/bin/inputguard.exe|C04c|1|Konec vstupnich dat"
+      "build-run/bin/inputguard.exe|--kontrola C04c|1|Konec vstupnich dat")
     string(REPLACE "|" ";" step "${step}")
     list(GET step 0 answer)
     list(GET step 1 argument)
@@ -260,10 +361,140 @@ elseif(CASE STREQUAL "cmd")
     file(READ ${WORK}/stub/arguments.txt arguments)
     string(STRIP "${arguments}" arguments)
     set(arguments_wanted "-P \"Z:${work_native}\\cmake\\run.cmake\" -- ${argument}")
+    if(argument MATCHES "^--kontrola ")
+      set(arguments_wanted "-P \"Z:${work_native}\\cmake\\run.cmake\" -- --checked-report ${status_wanted}")
+    endif()
     if(NOT arguments STREQUAL arguments_wanted)
       fail("run.cmd ran cmake ${arguments}\nexpected cmake ${arguments_wanted}")
     endif()
   endforeach()
+
+elseif(CASE MATCHES "^checked_(gcc|clang)$")
+  # ./run --kontrola with COMPILER, on each fault of tests/check/faults.json
+  # that can happen natively, in a copy of the tree: the sanitizers' report, then last the
+  # Czech line with the kind and the lesson's line; a note (a leak, a wrap)
+  # leaves the program's output and status as they are.
+  copy_tree(${tree})
+  read_faults(names)
+  set(ENV{CXX} ${COMPILER})
+  foreach(fault IN LISTS names)
+    if(NOT fault_${fault}_native STREQUAL "")
+      continue()
+    endif()
+    edit_lesson(${tree} ${fault})
+    set(program ${fault_${fault}_program})
+    run_program(${tree} "${fault_${fault}_input}" --kontrola ${program})
+    expect_checked_line(${fault})
+    if(fault_${fault}_status STREQUAL "")
+      if(status EQUAL 0 OR NOT err MATCHES "ERROR: AddressSanitizer|runtime error: ")
+        fail_later("${fault}: status ${status} and no sanitizer's report before the line:\n${err}")
+      endif()
+    else()
+      # The status of the fault, the same output as the lesson's own build.
+      set(checked_status "${status}")
+      set(checked_out "${out}")
+      run_program(${tree} "${fault_${fault}_input}" ${program})
+      if(NOT checked_out STREQUAL out OR NOT checked_status EQUAL fault_${fault}_status)
+        fail_later("${fault}: the checked run's status is ${checked_status}, expected "
+          "${fault_${fault}_status}, and its output\n${checked_out}\nthe plain build's\n${out}")
+      endif()
+    endif()
+    file(COPY_FILE ${SOURCE}/${fault_${fault}_file} ${tree}/${fault_${fault}_file})
+  endforeach()
+
+elseif(CASE STREQUAL "checked_reports")
+  # What the line after a checked run says, for reports of other platforms
+  # (tests/check/native/reports/<report>.txt: Visual Studio's paths, an
+  # error inside input/, the notes), and for a trap, which leaves no report:
+  # standard error is the report, then the lines expected, and nothing else.
+  # Each row: report|program|mode|status|lines (\n between them).
+  file(REMOVE_RECURSE ${tree})
+  file(COPY ${SOURCE}/cmake ${SOURCE}/programs.txt DESTINATION ${tree})
+  set(reports ${tree}/build-kontrola/reports)
+  foreach(case
+      "windows|heapreverse|msvc|1|Kontrola: cteni za koncem bloku pameti z radku 55 (index 3, blok ma 3 prvky) na radku 92 souboru C06k.cpp"
+      "windowsnull|reversal|msvc|1|Kontrola: zapis pres nulovy ukazatel na radku 12 souboru 06a.cpp"
+      "library|reversal|sanitizers|1|Kontrola: posun o zaporny pocet bitu (-3) na radku 30 souboru 06a.cpp"
+      "notes|heapreverse|sanitizers|0|Kontrola: preteceni typu int na radku 80 souboru C06k.cpp: vysledek se zalomil\nKontrola: neuvolnena pamet: 12 B pridelenych na radku 55 souboru C06k.cpp, celkem 16 B v 2 blocich"
+      "|reversal|traps|132|Kontrola: program zastavila kontrola nedefinovaneho chovani (napriklad deleni nulou, posun nebo index mimo pole). Kde to bylo, tady kontrola neumi rict."
+      "|reversal|traps|1|"
+      "|reversal|sanitizers|132|")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 report)
+    list(GET case 1 program)
+    list(GET case 2 mode)
+    list(GET case 3 status)
+    list(GET case 4 wanted)
+    file(REMOVE_RECURSE ${reports})
+    file(MAKE_DIRECTORY ${reports})
+    file(WRITE ${tree}/build-kontrola/CMakeCache.txt
+      "COURSE_RUN_PROGRAM:UNINITIALIZED=${program}\nCOURSE_CHECKED_MODE:STRING=${mode}\n")
+    set(shown "")
+    if(report)
+      file(READ ${SOURCE}/tests/check/native/reports/${report}.txt shown)
+      file(WRITE ${reports}/asan.1 "${shown}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -P ${tree}/cmake/run.cmake -- --checked-report ${status}
+      RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    # The report as it was written, less its last line ends, then the lines.
+    string(REGEX REPLACE "\n+$" "" shown "${shown}")
+    set(expected "")
+    foreach(part IN ITEMS "${shown}" "${wanted}")
+      if(NOT part STREQUAL "")
+        string(APPEND expected "${part}\n")
+      endif()
+    endforeach()
+    if(NOT code EQUAL 0 OR NOT err STREQUAL expected)
+      fail_later("after the report ${report} (${program}, ${mode}, status ${status}), "
+        "standard error is\n${err}expected\n${expected}")
+    endif()
+  endforeach()
+
+elseif(CASE MATCHES "^checked_(musl|windows)$")
+  # The checked build where the compiler has its checks only as traps
+  # (TOOLCHAIN: musl, where PLATFORM is musl, or MinGW-w64 under wine, where
+  # PLATFORM is windows), on the faults that a trap catches: the program
+  # ends with the trap, and the Czech line says so. For Windows the steps
+  # of run.cmd are taken one by one, for sh cannot start the program.
+  if(NOT "$ENV{COURSE_PLATFORM}" STREQUAL PLATFORM)
+    message("skipped: the checks as traps are tried where the tests run for ${PLATFORM}")
+    return()
+  endif()
+  set(launcher "$ENV{COURSE_LAUNCHER}")
+  # Without its debugger, which wine starts on a trap: with it, wine ends
+  # now and then with status 0 instead of the trap's.
+  set(ENV{WINEDLLOVERRIDES} "winedbg.exe=d")
+  copy_tree(${tree})
+  read_faults(names)
+  set(trap_line "(^|\n)Kontrola: program zastavila kontrola nedefinovaneho chovani[^\n]*\n$")
+  set(ENV{CMAKE_TOOLCHAIN_FILE} ${TOOLCHAIN})  # for the first configure of build-kontrola
+  foreach(fault stackread staticread negativeindex nullwrite divide shift)
+    edit_lesson(${tree} ${fault})
+    set(input "${fault_${fault}_input}")
+    if(PLATFORM STREQUAL "windows")
+      execute_process(COMMAND ${CMAKE_COMMAND} -P ${tree}/cmake/run.cmake -- --kontrola ${fault_${fault}_program}
+        RESULT_VARIABLE status OUTPUT_VARIABLE program ERROR_VARIABLE err)
+      string(STRIP "${program}" program)
+      if(NOT EXISTS ${tree}/${program})
+        fail("${fault}: run.cmake --kontrola built no program (${program}):\n${err}")
+      endif()
+      file(WRITE ${WORK}/input.txt "${input}")
+      execute_process(COMMAND ${launcher} ${tree}/${program} INPUT_FILE ${WORK}/input.txt
+        OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt RESULT_VARIABLE status)
+      execute_process(COMMAND ${CMAKE_COMMAND} -P ${tree}/cmake/run.cmake -- --checked-report ${status}
+        ERROR_VARIABLE err)
+    else()
+      run_program(${tree} "${input}" --kontrola ${fault_${fault}_program})
+    endif()
+    if(NOT err MATCHES "${trap_line}")
+      fail_later("${fault}: status ${status}, and standard error does not end with the line of a trap:\n${err}")
+    endif()
+    file(COPY_FILE ${SOURCE}/${fault_${fault}_file} ${tree}/${fault_${fault}_file})
+  endforeach()
+  file(STRINGS ${tree}/build-kontrola/CMakeCache.txt mode REGEX "^COURSE_CHECKED_MODE:")
+  if(NOT mode MATCHES "=traps$")
+    fail("the checked build with ${TOOLCHAIN} is not the one with traps: ${mode}")
+  endif()
 
 elseif(CASE STREQUAL "table")
   # The README's map lists the programs of the table, in its order, each
