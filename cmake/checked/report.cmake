@@ -7,7 +7,8 @@
 # program wrote into <reports folder> (CheckedBuild.cmake: log_path), as
 # they are, and then names what they found, one line each, on standard
 # error: the first signed overflow (a note: the run went on), then the error
-# that stopped the program or else the first leak (a note). Each line names
+# that stopped the program or else, after a normal end (status 0), the
+# first leak (a note). Each line names
 # the kind and the place: the file and line in the lesson's own folder
 # (<lesson folder>, relative to the project), the first frame of the
 # report's stack there when the error is inside input/ or the C library.
@@ -478,7 +479,10 @@ function(course_checked_report reports folder mode status)
   if(mode STREQUAL "traps" AND stop STREQUAL "" AND status IN_LIST course_checked_trap_statuses)
     set(stop "${course_checked_text_trap}")
   endif()
-  if(stop STREQUAL "")
+  # A leak is named only after a normal end: a program that ends with an
+  # error status (exit(1) after a wrong input) leaves its blocks to the
+  # system, as the page's check has it too.
+  if(stop STREQUAL "" AND status STREQUAL "0")
     set(stop "${leak}")
   endif()
   foreach(text IN ITEMS "${overflow}" "${stop}")

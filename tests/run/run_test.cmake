@@ -57,11 +57,8 @@ endfunction()
 # The faults of tests/check/faults.json, each an edit of a lesson: sets
 # <out-var> to their names and fault_<name>_<field> for the fields kind,
 # program, file, input, line, status and native ("" where the entry has none).
-# Where the native programs name another line than the page does,
-# tests/check/native/lines.json gives it, and why.
 function(read_faults out)
   file(READ ${SOURCE}/tests/check/faults.json json)
-  file(READ ${SOURCE}/tests/check/native/lines.json native_lines)
   string(JSON count LENGTH "${json}")
   math(EXPR last "${count} - 1")
   set(names)
@@ -77,10 +74,6 @@ function(read_faults out)
     endforeach()
     string(JSON edits GET "${json}" ${i} edits)
     set(fault_${name}_edits "${edits}" PARENT_SCOPE)
-    string(JSON line ERROR_VARIABLE missing GET "${native_lines}" ${name} line)
-    if(NOT missing)
-      set(fault_${name}_line ${line} PARENT_SCOPE)
-    endif()
   endforeach()
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
@@ -405,7 +398,8 @@ elseif(CASE MATCHES "^checked_(gcc|clang)$")
 elseif(CASE STREQUAL "checked_reports")
   # What the line after a checked run says, for reports of other platforms
   # (tests/check/native/reports/<report>.txt: Visual Studio's paths, an
-  # error inside input/, the notes), and for a trap, which leaves no report:
+  # error inside input/, the notes: a leak is named only after status 0),
+# and for a trap, which leaves no report:
   # standard error is the report, then the lines expected, and nothing else.
   # Each row: report|program|mode|status|lines (\n between them).
   file(REMOVE_RECURSE ${tree})
@@ -416,6 +410,7 @@ elseif(CASE STREQUAL "checked_reports")
       "windowsnull|reversal|msvc|1|Kontrola: zapis pres nulovy ukazatel na radku 12 souboru 06a.cpp"
       "library|reversal|sanitizers|1|Kontrola: posun o zaporny pocet bitu (-3) na radku 30 souboru 06a.cpp"
       "notes|heapreverse|sanitizers|0|Kontrola: preteceni typu int na radku 80 souboru C06k.cpp: vysledek se zalomil\nKontrola: neuvolnena pamet: 12 B pridelenych na radku 55 souboru C06k.cpp, celkem 16 B v 2 blocich"
+      "notes|heapreverse|sanitizers|1|Kontrola: preteceni typu int na radku 80 souboru C06k.cpp: vysledek se zalomil"
       "|reversal|traps|132|Kontrola: program zastavila kontrola nedefinovaneho chovani (napriklad deleni nulou, posun nebo index mimo pole). Kde to bylo, tady kontrola neumi rict."
       "|reversal|traps|1|"
       "|reversal|sanitizers|132|")
