@@ -1,5 +1,5 @@
 // Makes the web page: node build-site.mjs --source DIR --programs FILE
-//   --lessons DIR --compiler DIR --modules DIR --out DIR
+//   --lessons DIR --checked DIR --compiler DIR --modules DIR --out DIR
 //
 // Writes into the output folder (emptied first) everything the page needs
 // and nothing from anywhere else at run time:
@@ -10,7 +10,8 @@
 //   sources/    one data script a source file, highlighted (paths.mjs);
 //   programs/   one data script a lesson, its program as the page's
 //               compiler made it (--lessons: <program>.wasm), gzip-compressed,
-//               and one of its build for stepping (<program>.krok.wasm);
+//               one of its build for stepping (<program>.krok.wasm) and
+//               one of its checked build (--checked: <program>.wasm);
 //   step-worker.js  the step worker's script, as a data script;
 //   editor/     the editor's script and style;
 //   compiler/   the compiler, as pack.mjs packed it (--compiler);
@@ -21,13 +22,13 @@ import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {bundler} from './bundle.mjs';
-import {COMPILER_FOLDER, STEP_WORKER_SCRIPT, dataScript, programScript, sourceScript, stepScript}
+import {COMPILER_FOLDER, STEP_WORKER_SCRIPT, checkScript, dataScript, programScript, sourceScript, stepScript}
   from './paths.mjs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
   args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const name of ['source', 'programs', 'lessons', 'compiler', 'modules', 'out'])
+for (const name of ['source', 'programs', 'lessons', 'checked', 'compiler', 'modules', 'out'])
   if (!args[name]) {
     console.error(`build-site.mjs: --${name} is missing`);
     process.exit(2);
@@ -129,13 +130,14 @@ write('style.css', read(path.join(here, 'style.css')));
 for (const file of new Set(lessons.flatMap((lesson) => lesson.files.map((f) => f.path))))
   write(sourceScript(file), dataScript(JSON.stringify(highlighted(sourceText(file)))));
 
-// Each program and its build for stepping: its WebAssembly,
-// gzip-compressed, as base64 text.
+// Each program, its build for stepping and its checked build: its
+// WebAssembly, gzip-compressed, as base64 text.
 const wasmScript = (file) => dataScript(JSON.stringify(
-  gzipSync(fs.readFileSync(path.join(args.lessons, file)), {level: 9}).toString('base64')));
+  gzipSync(fs.readFileSync(file), {level: 9}).toString('base64')));
 for (const p of files.keys()) {
-  write(programScript(p), wasmScript(`${p}.wasm`));
-  write(stepScript(p), wasmScript(`${p}.krok.wasm`));
+  write(programScript(p), wasmScript(path.join(args.lessons, `${p}.wasm`)));
+  write(stepScript(p), wasmScript(path.join(args.lessons, `${p}.krok.wasm`)));
+  write(checkScript(p), wasmScript(path.join(args.checked, `${p}.wasm`)));
 }
 write(STEP_WORKER_SCRIPT, dataScript(JSON.stringify(await bundles.stepWorker())));
 

@@ -28,6 +28,13 @@ export function stepScript(program) {
   return `programs/${program}.krok.js`;
 }
 
+// The script of a lesson's checked build (the address and
+// undefined-behaviour checks, ../compiler/toolchain.mjs), compiled when the
+// site was built.
+export function checkScript(program) {
+  return `programs/${program}.kontrola.js`;
+}
+
 // The script of the step worker (runtime/step-worker.mjs, bundled), as
 // text: loaded when a student first steps.
 export const STEP_WORKER_SCRIPT = 'step-worker.js';

@@ -8,10 +8,10 @@
 //     {decodeMs, clangMs}, what the worker took to decode the files and
 //     to make clang's modules of them; it rejects with an Error whose
 //     message is a Czech sentence;
-//   compile(files, {debug}) -> Promise<{ok, messages, wasm}>: files
+//   compile(files, {debug, check}) -> Promise<{ok, messages, wasm}>: files
 //     [{path, text}], the lesson's own files with paths from the project's
 //     root (input/ comes compiled beforehand); debug: the build for
-//     stepping (toolchain.mjs); messages are clang's as it wrote them (a
+//     stepping, check: the checked build (toolchain.mjs); messages are clang's as it wrote them (a
 //     link error names the lesson's file); wasm an ArrayBuffer, or null
 //     when nothing was made; loads first where needed;
 //   downloadBytes(): what prepare() downloads in this browser, in bytes;
@@ -191,17 +191,17 @@ export function prepare(onProgress) {
   return loading;
 }
 
-export async function compile(files, {debug = false} = {}) {
+export async function compile(files, {debug = false, check = false} = {}) {
   await prepare();
   const asyncify = needsAsyncify();
   if (asyncify)
     await ensureBinaryen();
   if (!worker)  // it failed meanwhile: loaded anew
-    return compile(files, {debug});
+    return compile(files, {debug, check});
   return new Promise((resolve, reject) => {
     const id = nextId++;
     requests.set(id, {resolve, reject});
     worker.postMessage({id, compile: {files: files.map((f) => ({path: f.path, text: f.text})),
-      asyncify, debug}});
+      asyncify, debug, check}});
   });
 }

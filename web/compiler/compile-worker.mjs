@@ -9,12 +9,13 @@
 //     clangMs}} once clang is ready (the time spent decoding the files,
 //     and the rest: making clang's modules of them), or {error: "text"};
 //     a small program is then compiled a few times, unasked, while no
-//     compile is asked (WARM_UPS), through the asyncify pass too where
+//     compile is asked (WARM_UPS), every other time checked (an edited
+//     lesson runs checked), through the asyncify pass too where
 //     binaryen was sent;
 //   {binaryen: file}: binaryen's script, for programs that the asyncify
 //     pass must make (the page sends it before such a compile); answered
 //     {error: "text"} only if it fails;
-//   {id, compile: {files, asyncify, debug}}: answered {id, ok, messages, wasm}
+//   {id, compile: {files, asyncify, debug, check}}: answered {id, ok, messages, wasm}
 //     (wasm an ArrayBuffer, or null), or {id, error: "text"}; one compile
 //     after another, in the order asked.
 import {served} from './served.mjs';
@@ -99,9 +100,9 @@ export function startCompiler(library, flags) {
   // One compile after another, in the order asked.
   let compiles = Promise.resolve();
   let waiting = 0;  // the student's compiles asked and not done
-  async function compile(id, {files, asyncify, debug = false}) {
+  async function compile(id, {files, asyncify, debug = false, check = false}) {
     try {
-      const result = await toolchain.compileLesson(files, {asyncify, debug});
+      const result = await toolchain.compileLesson(files, {asyncify, debug, check});
       const wasm = result.wasm ? result.wasm.slice().buffer : null;
       self.postMessage({id, ok: result.ok, messages: result.messages, wasm}, wasm ? [wasm] : []);
     } catch (error) {
@@ -115,7 +116,8 @@ export function startCompiler(library, flags) {
         self.postMessage({ready: await load(data.load)});
         for (let i = 0; i < WARM_UPS; i++)
           compiles = compiles.then(() => waiting === 0
-            && toolchain.compileLesson(warmUp(library.headers), {asyncify: binaryenAsked})).catch(() => {});
+            && toolchain.compileLesson(warmUp(library.headers), {asyncify: binaryenAsked, check: i % 2 === 1}))
+            .catch(() => {});
       } catch (error) {
         self.postMessage({error: message(error)});
       }

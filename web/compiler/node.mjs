@@ -24,7 +24,9 @@ export async function loadBinaryen(modules) {
 }
 
 // library.json: {headers: {path: text}, objects: {name: base64}}, each unit's
-// object under its name and its debug object under debug/<unit> (toolchain.mjs).
+// object under its name, its debug object under debug/<unit>, its checked
+// object under check/<unit>, and the checks' runtime as check/runtime
+// (toolchain.mjs).
 export function writeLibrary(file, library) {
   const objects = {};
   for (const [unit, bytes] of Object.entries(library.objects))

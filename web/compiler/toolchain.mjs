@@ -17,9 +17,18 @@
 // (../debug/hooks.mjs) before the asyncify pass and instrument(), and the
 // debug info travels in the program's custom section kurz.debug
 // (../debug/info.mjs).
+//
+// The checked build ({check: true}) compiles the lesson with the address
+// and undefined-behaviour checks and links the input library's checked
+// objects and the checks' runtime (../check/runtime.c); its calls are
+// marked (../check/calls.mjs) before the asyncify pass and instrument(),
+// and what the page needs of its DWARF travels in the custom section
+// kurz.check (../check/info.mjs).
 import {addHooks} from '../debug/hooks.mjs';
 import {appendInfo} from '../debug/info.mjs';
 import {instrument} from '../runtime/instrument.mjs';
+import {EXPORTED, markCalls} from '../check/calls.mjs';
+import {appendCheckInfo} from '../check/info.mjs';
 
 // -O2, as the default build: -O1 or -O3 change neither the compile's time
 // nor the program's size here (the C library's code is most of it).
@@ -28,16 +37,48 @@ export const OPTIMISATION = ['-O2'];
 // the frame and every statement has its own code; DWARF 4, which
 // ../debug/dwarf.mjs reads.
 export const DEBUG_OPTIMISATION = ['-O0', '-g', '-gdwarf-4'];
-// The library's debug objects are kept beside its -O2 ones, under these
-// names: library.objects[`debug/${unit}`].
+// The library's debug and checked objects are kept beside its -O2 ones,
+// under these names: library.objects[`debug/${unit}`], [`check/${unit}`],
+// and the checks' runtime as check/runtime.
 const debugObject = (unit) => `debug/${unit}`;
+const checkObject = (unit) => `check/${unit}`;
+const CHECK_RUNTIME = 'check/runtime';
 // The stack first, so that a stack overflow traps instead of overwriting
 // the program's data; a program gets at most 256 MB of memory. printf and
 // scanf know long double only from a library of their own.
-export const LINK_FLAGS = [
-  '-Wl,--stack-first', '-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456',
-  '-lc-printscan-long-double',
-];
+export const STACK_SIZE = 1048576;
+const MEMORY_FLAGS = [`-Wl,-z,stack-size=${STACK_SIZE}`, '-Wl,--max-memory=268435456',
+  '-lc-printscan-long-double'];
+export const LINK_FLAGS = ['-Wl,--stack-first', ...MEMORY_FLAGS];
+
+// The checked build. -O1, for speed: a checked run takes 0.8 to 3.6 times
+// as long as the plain -O2 build's (commondivisor, loops over arrays; -O0
+// takes 7 to 18 times, -O2 no less than -O1), and the null check of the
+// undefined-behaviour checks keeps a write through nullptr that the
+// optimiser would make a bare trap. The debug info names lines, functions
+// and arrays (../check/info.mjs).
+export const CHECK_OPTIMISATION = ['-O1', '-g', '-gdwarf-4'];
+// Every check ends the program, but signed overflow (below). Not checked:
+// a float converted out of an integer's range (the plain build gives some
+// value, and a lesson's run must stay as it is), float division by zero
+// (defined: infinity), object layouts by RTTI (vptr, function).
+export const CHECK_FLAGS = [
+  '-fsanitize=address,null,alignment,integer-divide-by-zero,shift-exponent,return,unreachable,'
+    + 'vla-bound,bool,enum,builtin,pointer-overflow',
+  '-fno-sanitize-recover=all', '-fsanitize-address-use-after-return=never'];
+// The course builds lessons with -fwrapv: a signed overflow wraps, and the
+// lessons' counters count on it. The checked build keeps -fwrapv, so its
+// arithmetic is the lesson's, and adds the signed overflow check, which
+// this clang makes under -fwrapv too, with a handler that notes the first
+// wrap and returns: the program goes on with the wrapped value.
+const WRAP = '-fwrapv';
+const CHECK_WRAP = ['-fsanitize=signed-integer-overflow', '-fsanitize-recover=signed-integer-overflow'];
+// The checked program's memory (../check/runtime.c): the shadow below 32
+// MiB, the data from there, the stack above the data (calls.mjs checks its
+// pointer); runtime.c's check_pc and check_site exported for calls.mjs.
+const CHECK_LINK = ['-Wl,--no-stack-first', '-Wl,--global-base=33554432', ...MEMORY_FLAGS,
+  ...EXPORTED.map((name) => `-Wl,--export=${name}`)];
+const RUNTIME_FLAGS = ['-x', 'c', '-std=c17', '-O2', '-fno-delete-null-pointer-checks', '-Wall', '-Wextra'];
 // The input library's units. The output check and the reading side are in
 // every program (CMake leaves the reading side out of a program that reads
 // nothing, for its start-up alone; splitreverse needs it without calling
@@ -88,9 +129,10 @@ async function clang(runClang, args, files) {
 
 // The input library (input/*.h and input/*.cpp: {path: text}) compiled into
 // objects: resolves to {headers: {path: text}, objects: {name: bytes}},
-// each unit's -O2 object under its name and its debug object under
-// debug/<unit>.
-export async function compileLibrary(runClang, sources, flags) {
+// each unit's -O2 object under its name, its debug object under
+// debug/<unit>, its checked object under check/<unit>; and runtime (the
+// text of ../check/runtime.c) as check/runtime.
+export async function compileLibrary(runClang, sources, flags, runtime) {
   const units = LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`);
   for (const unit of units)
     if (!(unit in sources))
@@ -99,7 +141,9 @@ export async function compileLibrary(runClang, sources, flags) {
   for (const [path, text] of Object.entries(sources))
     if (path.endsWith('.h'))
       headers[path] = text;
-  for (const [optimisation, nameOf] of [[OPTIMISATION, (unit) => unit], [DEBUG_OPTIMISATION, debugObject]]) {
+  const builds = [[OPTIMISATION, (unit) => unit], [DEBUG_OPTIMISATION, debugObject],
+    [[...CHECK_OPTIMISATION, ...CHECK_FLAGS], checkObject]];
+  for (const [optimisation, nameOf] of builds) {
     const result = await clang(runClang,
       [...flags.common, ...optimisation, '-Iinput', '-c', ...units], sources);
     if (!result.ok || result.messages !== '')
@@ -107,6 +151,11 @@ export async function compileLibrary(runClang, sources, flags) {
     for (const unit of LIBRARY_UNITS)
       objects[nameOf(unit)] = result.files[`${unit}.o`];
   }
+  const checks = await clang(runClang, [...RUNTIME_FLAGS, '-c', 'runtime.c', '-o', 'runtime.o'],
+    {'runtime.c': runtime});
+  if (!checks.ok || checks.messages !== '')
+    throw new Error(`the checks' runtime does not compile cleanly:\n${checks.messages}`);
+  objects[CHECK_RUNTIME] = checks.files['runtime.o'];
   return {headers, objects};
 }
 
@@ -145,8 +194,9 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
   // debug: the build for stepping, with its hooks and its debug info;
   // with hooks: false, the same build without them (what stepping costs is
   // measured against it, bench/step.mjs).
+  // check: the checked build, its calls marked, with its info (not with debug).
   async function compileLesson(files,
-    {asyncify = false, optimise = false, debug = false, hooks = true} = {}) {
+    {asyncify = false, optimise = false, debug = false, hooks = true, check = false} = {}) {
     const own = files.filter((f) => !f.path.startsWith('input/'));
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
     if (sources.length === 0)
@@ -155,22 +205,35 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
     for (const f of own)
       inputs[f.path] = f.text;
     const objects = [];
+    const objectOf = check ? checkObject : debug ? debugObject : (unit) => unit;
     for (const unit of LIBRARY_UNITS) {
-      const object = library.objects[debug ? debugObject(unit) : unit];
+      const object = library.objects[objectOf(unit)];
       if (!object)
-        throw new Error(`the input library has no object ${debug ? debugObject(unit) : unit}`);
+        throw new Error(`the input library has no object ${objectOf(unit)}`);
       inputs[`library/${unit}.o`] = object;
       objects.push(...(LINKED_IF_USED.has(unit)
         ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
     }
+    if (check) {
+      inputs['library/check.o'] = library.objects[CHECK_RUNTIME];
+      objects.push('library/check.o');
+    }
+    const wraps = check && flags.lesson.includes(WRAP);
+    const optimisation = check ? [...CHECK_OPTIMISATION, ...CHECK_FLAGS, ...(wraps ? CHECK_WRAP : [])]
+      : debug ? DEBUG_OPTIMISATION : OPTIMISATION;
     const args = [...flags.common, ...flags.lesson, ...flagsOf(sources, flags.sources ?? {}),
-      ...(debug ? DEBUG_OPTIMISATION : OPTIMISATION), '-Iinput', ...sources, ...objects, ...LINK_FLAGS,
+      ...optimisation, '-Iinput', ...sources, ...objects, ...(check ? CHECK_LINK : LINK_FLAGS),
       '-o', PROGRAM];
     const result = await clang(runClang, args, inputs);
     const messages = nameUnits(result.messages, sources);
     if (!result.ok)
       return {ok: false, messages, wasm: null};
     let wasm = result.files[PROGRAM];
+    if (check) {
+      const marked = markCalls(wasm, own.map((f) => f.path), {stackSize: STACK_SIZE});
+      wasm = asyncify ? await asyncifyProgram(marked.wasm, {optimise}) : marked.wasm;
+      return {ok: true, messages, wasm: appendCheckInfo(instrument(wasm), marked.info)};
+    }
     if (!debug || !hooks) {
       if (asyncify)
         wasm = await asyncifyProgram(wasm, {optimise});

@@ -1,10 +1,11 @@
 // The lessons' programs as the site's build compiled them: programWasm(name)
 // resolves to the bytes of the program's WebAssembly, stepWasm(name) to
-// those of its build for stepping, each from its data script (base64 of the
+// those of its build for stepping, checkedWasm(name) to those of its
+// checked build, each from its data script (base64 of the
 // gzip-compressed binary, ../paths.mjs); each rejects with a Czech sentence
 // for the status line when the script does not load (the next call tries
 // anew).
-import {programScript, stepScript} from '../paths.mjs';
+import {checkScript, programScript, stepScript} from '../paths.mjs';
 import {fromBase64, gunzip, loadData} from './scripts.mjs';
 
 async function load(script, name, again) {
@@ -23,4 +24,8 @@ export function programWasm(name) {
 
 export function stepWasm(name) {
   return load(stepScript(name), name, 'znovu „Krokovat“');
+}
+
+export function checkedWasm(name) {
+  return load(checkScript(name), name, 'znovu „Spustit s kontrolou“');
 }

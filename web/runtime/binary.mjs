@@ -268,24 +268,56 @@ export function instructionAt(bytes, offset) {
 
 // The name section's name of function index, or null.
 export function functionName(bytes, index) {
-  const names = sections(bytes).find((s) => s.id === SECTION.custom && s.name === 'name');
-  if (!names)
-    return null;
-  const r = new Reader(bytes, names.content, names.end);
+  return names(bytes, sections(bytes), NAMES.function).get(index) ?? null;
+}
+
+// The name section's subsections that name by index.
+export const NAMES = {function: 1, global: 7};
+
+// A subsection of the name section (NAMES): index -> name, empty where the
+// program has none.
+export function names(bytes, list, subsection) {
+  const found = new Map();
+  const s = list.find((x) => x.id === SECTION.custom && x.name === 'name');
+  if (!s)
+    return found;
+  const r = new Reader(bytes, s.content, s.end);
   while (!r.done()) {
     const id = r.u8();
-    const size = r.u32();
-    const end = r.at + size;
-    if (id === 1)
+    const end = r.u32() + r.at;
+    if (id === subsection)
       for (let n = r.u32(); n > 0; n--) {
-        const func = r.u32();
-        const name = r.name();
-        if (func === index)
-          return name;
+        const index = r.u32();
+        const text = r.name();
+        if (!found.has(index))
+          found.set(index, text);
       }
     r.at = end;
   }
-  return null;
+  return found;
+}
+
+// The binary with a custom section appended: name, and value as JSON.
+export function appendJsonSection(wasm, sectionName, value) {
+  const content = new TextEncoder().encode(JSON.stringify(value));
+  const nameBytes = Uint8Array.from(name(sectionName));
+  return concat([wasm, Uint8Array.of(SECTION.custom, ...u32(nameBytes.length + content.length)),
+    nameBytes, content]);
+}
+
+// The value of a custom section that appendJsonSection wrote, from a
+// WebAssembly.Module or a binary's bytes; null for a program without it.
+export function readJsonSection(module, sectionName) {
+  let content = null;
+  if (typeof WebAssembly !== 'undefined' && module instanceof WebAssembly.Module) {
+    const found = WebAssembly.Module.customSections(module, sectionName);
+    content = found.length ? new Uint8Array(found[0]) : null;
+  } else {
+    const bytes = module instanceof Uint8Array ? module : new Uint8Array(module);
+    const s = sections(bytes).find((x) => x.id === SECTION.custom && x.name === sectionName);
+    content = s ? bytes.subarray(s.content, s.end) : null;
+  }
+  return content ? JSON.parse(new TextDecoder().decode(content)) : null;
 }
 
 // --- writing -------------------------------------------------------------------

@@ -21,7 +21,7 @@
 // byte for byte: DWARF's code offsets then no longer match the code.
 // A binary instrumented already, or with instructions that binary.mjs does
 // not decode, is refused with an Error.
-import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name,
+import {KIND, NAMES, Reader, SECTION, concat, functionBodies, importCounts, name, names,
   readImportDescription, readInstruction, s32, section, sections, u32} from './binary.mjs';
 import {constantExpression, copyFunctionType, copyImport, countOf, elementSegment, functionTypes, nameSection,
   rewriteVector} from './rewrite.mjs';
@@ -152,23 +152,12 @@ export function instrument(input) {
   return concat(out);
 }
 
-// The global that is the C stack's pointer, or null.
-function stackPointerGlobal(bytes, list, importedGlobals) {
-  const names = list.find((s) => s.id === SECTION.custom && s.name === 'name');
-  if (names) {
-    const r = new Reader(bytes, names.content, names.end);
-    while (!r.done()) {
-      const id = r.u8();
-      const end = r.u32() + r.at;
-      if (id === 7)
-        for (let n = r.u32(); n > 0; n--) {
-          const index = r.u32();
-          if (r.name() === '__stack_pointer')
-            return index;
-        }
-      r.at = end;
-    }
-  }
+// The global that is the C stack's pointer, or null (../check/calls.mjs
+// checks it too).
+export function stackPointerGlobal(bytes, list, importedGlobals) {
+  for (const [index, text] of names(bytes, list, NAMES.global))
+    if (text === '__stack_pointer')
+      return index;
   const globals = list.find((s) => s.id === SECTION.global);
   if (!globals)
     return null;

@@ -4,12 +4,18 @@
 // status; a trap prints "Program skončil chybou: <sentence>" on standard
 // error and exits with 134, as a native abort.
 //
+// A checked build (../check/findings.mjs) writes each note (a wrap, a
+// leak) and a finding's sentence on standard error, each on a line of its
+// own; a finding ends the run with status 1. A correct program's output
+// and status are the same as unchecked.
+//
 // Reads wait for node's reads of standard input, so an answer typed later
 // is waited for; output is written byte for byte as it comes.
 import fs from 'node:fs';
 import v8 from 'node:v8';
 import {ERRORS, runProgram} from './wasi.mjs';
 import {describeOutcome} from './traps.mjs';
+import {checkHost, isChecked} from '../check/findings.mjs';
 
 // V8 would run a function that never returns to its caller (the loop of
 // commondivisor 1 2147483647) in its quick, plain code: optimised at once.
@@ -80,14 +86,24 @@ function standardStreams() {
 
 export async function run(wasmFile) {
   const bytes = new Uint8Array(fs.readFileSync(wasmFile));
-  let result;
+  const line = (text) => fs.writeSync(2, `${text}\n`);
+  let result, checks = null;
   try {
-    result = await runProgram(await WebAssembly.compile(bytes), standardStreams());
+    const module = await WebAssembly.compile(bytes);
+    checks = isChecked(module) ? checkHost(module, (note) => line(note.text)) : null;
+    result = await runProgram(module, {...standardStreams(), started: checks?.started},
+      checks ? {imports: checks.imports} : {});
   } catch (error) {
     result = {trap: error};
   }
+  checks?.ended(result);
   if ('status' in result)
     process.exit(result.status);
+  const finding = checks && checks.ofTrap(result, bytes);
+  if (finding) {
+    line(finding.text);
+    process.exit(1);
+  }
   fs.writeSync(2, `Program skončil chybou: ${describeOutcome(result, bytes)}\n`);
   process.exit(134);
 }

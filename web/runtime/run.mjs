@@ -1,10 +1,16 @@
-// The page's side of a run: startProgram(wasm, {output, waiting, ended})
-// starts one program (its bytes, or a promise of them) in a run worker of
-// its own (worker.mjs, whose head documents the messages) and returns
-// {send(text), end(), stop()}.
+// The page's side of a run: startProgram(wasm, {output, waiting, ended,
+// note}) starts one program (its bytes, or a promise of them) in a run
+// worker of its own (worker.mjs, whose head documents the messages) and
+// returns {send(text), end(), stop()}.
 //   output(text)   what the program wrote, in order;
 //   waiting()      the program waits for input and nothing is queued;
-//   ended(result)  once: {status: N} or {failure: 'Czech sentence.'};
+//   note(note)     optional, a checked build's note, the run goes on:
+//                  {text, file, line} (a leak, a wrap; file from the
+//                  project's root);
+//   ended(result)  once: {status: N}, {failure: 'Czech sentence.'} (a
+//                  trap: the sentence follows "Program skončil chybou: "),
+//                  or a checked build's finding {failure: 'Czech
+//                  sentence.', check: {file, line}};
 //   send(text)     input: a line with its '\n', or what Ctrl-D sends;
 //   end()          the end of input;
 //   stop()         ends the run now, with no callback after it.
@@ -53,7 +59,7 @@ function programBuffer(wasm) {
   return bytes.slice().buffer;
 }
 
-export function startProgram(wasm, {output, waiting, ended}) {
+export function startProgram(wasm, {output, waiting, ended, note}) {
   let worker = null;
   let done = false;
   let hearsStop = false;  // the program runs through JSPI ({suspends})
@@ -85,10 +91,12 @@ export function startProgram(wasm, {output, waiting, ended}) {
       output(message.output);
     else if (message.waiting)
       waiting();
+    else if (message.note)
+      note?.(message.note);
     else if (typeof message.status === 'number')
       finish({status: message.status});
     else if (typeof message.failure === 'string')
-      finish({failure: message.failure});
+      finish(message.check ? {failure: message.failure, check: message.check} : {failure: message.failure});
   });
   // A promise of the bytes: the worker starts meanwhile (it takes about as
   // long as a lesson's script to load); a rejection ends the run without a

@@ -26,10 +26,21 @@
 //                             error, in order); batched during a flood;
 //     {waiting: true}         the program waits for input and none is queued
 //                             (what it wrote before is on the page already);
+//     {note: {text, file, line}}  a checked build's note (a leak, a wrap;
+//                             ../check/findings.mjs): text a Czech sentence,
+//                             file the path from the project's root
+//                             ("arrays/heapreverse/C06k.cpp"), line a number;
+//                             the run goes on; output before it comes first;
 //     then exactly one of
 //     {status: N}             the program ended with status N, or
 //     {failure: text}         it trapped: a Czech sentence (traps.mjs) that
-//                             ends with one full stop.
+//                             ends with one full stop and follows "Program
+//                             skončil chybou: ", or
+//     {failure: text, check: {file, line}}  a checked build found a fault:
+//                             text the whole Czech sentence (it names the
+//                             file and line too), file and line as above
+//                             (both null where the place is not known:
+//                             before the lesson's first call).
 //
 // Output on time: the first write after a quiet spell goes at once; a write
 // that comes sooner than BATCH_MS after the last message waits, at most
@@ -37,6 +48,7 @@
 // tick (instrument.mjs), which comes many times a millisecond of computation.
 import {canSuspend, isAsyncified, runProgram} from './wasi.mjs';
 import {describeOutcome} from './traps.mjs';
+import {checkHost, isChecked} from '../check/findings.mjs';
 
 // At most 50 messages a second during a flood, and a line waits at most
 // this long (and one tick) behind the output before it.
@@ -138,16 +150,34 @@ function end(report) {
   self.close();
 }
 
+// A checked build's note: the output before it goes first.
+function note(given) {
+  flush();
+  self.postMessage({note: given});
+}
+
+// How a run ended, as its last message says.
+function report(result, bytes, checks) {
+  checks?.ended(result);
+  if ('status' in result)
+    return {status: result.status};
+  const finding = checks && checks.ofTrap(result, bytes);
+  return finding ? {failure: finding.text, check: {file: finding.file, line: finding.line}}
+    : {failure: describeOutcome(result, bytes)};
+}
+
 async function run(bytes) {
   try {
     const module = await WebAssembly.compile(bytes);
     if (!isAsyncified(module) && canSuspend())
       self.postMessage({suspends: true});
-    const result = await runProgram(module, {read, wait, write, tick});
+    const checks = isChecked(module) ? checkHost(module, note) : null;
+    const result = await runProgram(module, {read, wait, write, tick, started: checks?.started},
+      checks ? {imports: checks.imports} : {});
     if (result.trap instanceof Stopped)
       self.close();
     else
-      end('status' in result ? {status: result.status} : {failure: describeOutcome(result, bytes)});
+      end(report(result, bytes, checks));
   } catch (error) {
     if (error instanceof Stopped)
       self.close();
