@@ -27,7 +27,7 @@ const STOPPED = 'Program byl zastaven.';
 const FAILED = 'Překlad se nepodařil';
 const COMPILING = 'Program se překládá…';
 const ORIGINAL = 'Běží původní program inputguard.';
-const EDITED = 'Běží upravený program inputguard.';
+const EDITED = 'Běží upravený program inputguard s kontrolou chyb.';  // the check is on by default
 const INPUT = 'input[aria-label="Vstup programu"]';
 const EDITOR = '.cm-content';
 const button = (name) => `//button[normalize-space()="${name}"]`;

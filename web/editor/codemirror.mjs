@@ -16,7 +16,7 @@ import {
   HighlightStyle, bracketMatching, indentOnInput, indentUnit, syntaxHighlighting,
 } from '@codemirror/language';
 import {cpp} from '@codemirror/lang-cpp';
-import {lintGutter, setDiagnostics} from '@codemirror/lint';
+import {forEachDiagnostic, lintGutter, setDiagnostics} from '@codemirror/lint';
 import {tags} from '@lezer/highlight';
 import {DATA_EVENT} from '../paths.mjs';
 
@@ -76,10 +76,35 @@ function extensions(label, onChange) {
       autocapitalize: 'off',
     }),
     EditorView.updateListener.of((update) => {
-      if (update.docChanged)
-        onChange(update.state.doc.toString());
+      if (!update.docChanged)
+        return;
+      onChange(update.state.doc.toString());
+      // Not now: no view may be changed while it updates.
+      if (runMarks(update.state).length > 0)
+        queueMicrotask(() => unmarkRun(update.view));
     }),
   ];
+}
+
+// The marks of a run (markRun) carry this source; the compiler's none.
+const RUN = 'kontrola';
+
+// The editor's marks as they stand now (moved with the edits since), those
+// of a run or the others.
+function marksNow(state, ofRun) {
+  const list = [];
+  forEachDiagnostic(state, (mark, from, to) => {
+    if ((mark.source === RUN) === ofRun)
+      list.push({...mark, from, to});
+  });
+  return list;
+}
+
+const runMarks = (state) => marksNow(state, true);
+
+function unmarkRun(view) {
+  if (runMarks(view.state).length > 0)
+    view.dispatch(setDiagnostics(view.state, marksNow(view.state, false)));
 }
 
 // Column as the compiler counts it (bytes of UTF-8 from 1) to an offset of
@@ -90,9 +115,18 @@ function columnOffset(text, column) {
   return new TextDecoder().decode(before).length;
 }
 
+// A place without a column is the line's first character that is not blank.
 function place(doc, line, column) {
   const at = doc.line(Math.max(1, Math.min(doc.lines, line)));
+  if (column === undefined)
+    return at.from + /^\s*/.exec(at.text)[0].length;
   return at.from + Math.min(at.length, columnOffset(at.text, column));
+}
+
+// A run's mark covers its line from the first character that is not blank.
+function lineRange(doc, line) {
+  const from = place(doc, line);
+  return {from, to: doc.lineAt(from).to};
 }
 
 // A mark covers the word at its place, or is a point at the line's end.
@@ -105,7 +139,12 @@ function markRange(doc, line, column) {
 
 // makeEditor({parent, text, label, onChange(text)}) -> an editor with
 // text(), setText(text) (a change that undo takes back), mark([{line,
-// column, severity, message}]), moveTo(line, column), focus() and
+// column, severity, message}]) (the compiler's marks, in place of all
+// before), markRun([{line, severity, message}]) (a checked run's findings,
+// each marking its whole line, in place of a run's before, beside the
+// compiler's; they go at the next change of the text, or mark()),
+// moveTo(line, column) (the line scrolled to the middle of the view;
+// without a column, to its first character that is not blank), focus() and
 // destroy().
 function makeEditor({parent, text, label, onChange}) {
   const view = new EditorView({
@@ -126,9 +165,18 @@ function makeEditor({parent, text, label, onChange}) {
         message: m.message,
       }))));
     },
+    markRun(findings) {
+      const state = view.state;
+      view.dispatch(setDiagnostics(state, [...marksNow(state, false), ...findings.map((m) => ({
+        ...lineRange(state.doc, m.line),
+        severity: m.severity,
+        message: m.message,
+        source: RUN,
+      }))]));
+    },
     moveTo(line, column) {
       const at = place(view.state.doc, line, column);
-      view.dispatch({selection: {anchor: at}, scrollIntoView: true});
+      view.dispatch({selection: {anchor: at}, effects: EditorView.scrollIntoView(at, {y: 'center'})});
       view.focus();
     },
     focus: () => view.focus(),

@@ -13,6 +13,17 @@
 // Edits are kept by store.mjs and come back when the lesson is opened
 // again: a lesson with kept edits opens in the editor.
 //
+// The switch "Kontrola chyb" beside the buttons (kept by store.mjs, on
+// unless turned off) decides how an edited lesson runs: checked (the
+// compiler's build with the runtime checks) or as the course builds it;
+// "Spustit znovu" follows the switch as it is then, and compiles the other
+// build from the same files where it has not been made yet. Stepping is
+// the same either way. What a checked run in the terminal finds (a finding
+// or a note, terminal.onFinding) is marked on its line in the editor, like
+// a compiler's message, until the code is edited or compiled again, and
+// only while the terminal runs what the editor shows; the control beside
+// it in the log opens the editor, where closed, at that line.
+//
 // This module alone knows both the code on the screen and which version of
 // it the terminal runs (the lesson's own program, or the last compile), so
 // it owns the sentence above the log (terminal.note) that says which runs
@@ -22,7 +33,7 @@ import * as layout from './layout.mjs';
 import {loadData} from './scripts.mjs';
 import * as sources from './sources.mjs';
 import * as stepping from './stepping.mjs';
-import {storeEdits, storedEdits} from './store.mjs';
+import {storeChecking, storeEdits, storedChecking, storedEdits} from './store.mjs';
 import * as terminal from './terminal.mjs';
 
 const EDITOR_SCRIPT = 'editor/codemirror.js';  // its value: {makeEditor}
@@ -33,9 +44,12 @@ const COMPILING_TO_STEP = 'Program se překládá pro krokování…';
 // The lesson shown: {lesson, files: [{path, name, index, original, editor,
 // box}] (its own files; index: its tab), edits: {path: text} (the files
 // that differ from the lesson's), open: false | 'loading' | true (the
-// editors), runs: null (the terminal runs the lesson's own program) or
-// {edits, wasm} (the last compile, which it runs), failed: the edits of a
-// compile that failed since, or null}; null on the intro.
+// editors), opening: the promise of their load, runs: null (the terminal
+// runs the lesson's own program) or {edits, files, builds} (the last
+// compile, which it runs: the files compiled, and the promise of each
+// build made of them, builds.checked and builds.plain), failed: the edits
+// of a compile that failed since, or null, found: [{text, file, line,
+// severity}] what the last checked run found}; null on the intro.
 let shown = null;
 let compiles = 0;      // a compile's result counts only while it is the last
 let compiling = false;
@@ -43,7 +57,7 @@ let compilerReady = false;
 let noteShown;         // what terminal.note() was last told
 
 let steppingNow = false;
-let editButton, compileButton, stepButton, restoreButton, downloadButton, readOnly, openFailed;
+let editButton, compileButton, stepButton, checking, restoreButton, downloadButton, readOnly, openFailed;
 let loading, loadingText, progress, report;
 
 // --- building the controls -------------------------------------------------
@@ -81,14 +95,15 @@ export function start() {
     if (shown && shown.open === true)
       compileAndStep(shown, editedFiles(shown));
   });
+  checking = checkingSwitch();
   restoreButton = button('Obnovit původní', restore);
   downloadButton = button('Stáhnout', download);
   readOnly = element('p', 'jen-cteni',
     'Kontrolované čtení ze složky input je společné všem příkladům, tady se nemění.');
   openFailed = element('p', 'chyba-editoru');
   openFailed.setAttribute('role', 'alert');
-  sources.toolRow().append(editButton, compileButton, stepButton, restoreButton, downloadButton, readOnly,
-    openFailed);
+  sources.toolRow().append(editButton, compileButton, stepButton, checking.row, restoreButton,
+    downloadButton, readOnly, openFailed);
 
   loading = element('div', 'nacitani');
   loadingText = element('p');
@@ -103,11 +118,30 @@ export function start() {
   showMessages();
 
   sources.onFileSelected(showButtons);
+  terminal.onFinding(found);
+  terminal.onShowLine(showLine);
   stepping.onChange((now) => {
     steppingNow = now;
     showButtons();
   });
   showButtons();
+}
+
+// "Kontrola chyb": a checkbox, its hint the description that a screen
+// reader reads with it and the tooltip.
+function checkingSwitch() {
+  const row = element('label', 'kontrola');
+  const box = element('input');
+  box.type = 'checkbox';
+  box.checked = storedChecking();
+  box.addEventListener('change', () => storeChecking(box.checked));
+  const hint = element('span', '', 'Hlídá pole, ukazatele a paměť a ukáže řádek, kde je chyba.');
+  hint.id = 'kontrola-napoveda';
+  hint.hidden = true;
+  box.setAttribute('aria-describedby', hint.id);
+  row.title = hint.textContent;
+  row.append(box, ' Kontrola chyb', hint);
+  return {row, box};
 }
 
 // The terminal's region for the compiler holds what there is to show, and
@@ -125,6 +159,7 @@ function showButtons() {
   editButton.hidden = s === null || open || steppingNow;
   compileButton.hidden = !open;
   stepButton.hidden = !open;
+  checking.row.hidden = !open;
   restoreButton.hidden = !open;
   downloadButton.hidden = !open;
   compileButton.setAttribute('aria-disabled', String(compiling));
@@ -185,7 +220,7 @@ export function lessonShown(lesson) {
   if (lesson) {
     const files = ownFiles(lesson);
     const edits = storedEdits(lesson.program);
-    shown = {lesson, files, edits, open: false, runs: null, failed: null};
+    shown = {lesson, files, edits, open: false, opening: null, runs: null, failed: null, found: []};
     for (const file of files)
       sources.markEdited(file.index, file.path in edits);
   }
@@ -216,10 +251,16 @@ function close() {
 
 // --- the editors -----------------------------------------------------------
 
-async function openEditor(pressed) {
+// Opens the editors, or joins their opening; resolves when they are there
+// or failed to load.
+function openEditor(pressed) {
   const s = shown;
-  if (s === null || s.open !== false)
-    return;
+  if (s !== null && s.open === false)
+    s.opening = loadEditors(s, pressed);
+  return s?.opening ?? Promise.resolve();
+}
+
+async function loadEditors(s, pressed) {
   s.open = 'loading';
   openFailed.textContent = '';
   let made, originals;
@@ -255,6 +296,7 @@ async function openEditor(pressed) {
       delete s.edits[path];
   storeEdits(s.lesson.program, s.edits);
   s.open = true;
+  markFound(s);
   const focused = document.activeElement;
   // The lesson's first own file, unless the student looks at another.
   if (!s.files.some((file) => file.index === sources.selectedFile()))
@@ -269,7 +311,9 @@ async function openEditor(pressed) {
   prepareCompiler();
 }
 
+// (The editor itself takes a run's marks away at a change.)
 function edited(s, file, text) {
+  s.found = [];
   if (text === file.original)
     delete s.edits[file.path];
   else
@@ -351,8 +395,9 @@ const editedFiles = (s) => s.files.map((file) => ({path: file.path, text: file.e
 
 // The files compiled, or null when nothing is to run: the compile failed
 // (its messages shown), the compiler did not load, or another lesson or
-// compile came meanwhile.
-async function compiled(s, files, {debug}) {
+// compile came meanwhile. debug: the build for stepping; check: the
+// checked build.
+async function compiled(s, files, {debug = false, check = false}) {
   if (compiling)
     return null;
   const mine = ++compiles;
@@ -368,7 +413,7 @@ async function compiled(s, files, {debug}) {
     await prepareCompiler();
     if (mine !== compiles)
       return null;
-    result = await compiler.compile(files, {debug});
+    result = await compiler.compile(files, debug ? {debug} : {check});
   } catch (error) {
     if (mine !== compiles)
       return null;
@@ -397,21 +442,46 @@ async function compiled(s, files, {debug}) {
   return {edits, wasm: result.wasm};
 }
 
+const buildName = (check) => (check ? 'checked' : 'plain');
+
 async function compileAndRun() {
   const s = shown;
   if (s === null || s.open !== true)
     return;
   const files = editedFiles(s);
-  const result = await compiled(s, files, {debug: false});
+  const check = checking.box.checked;
+  const result = await compiled(s, files, {check});
   if (!result)
     return;
-  s.runs = {edits: result.edits, wasm: result.wasm};
-  // A copy for each run, for a run may hand its bytes over to its worker.
-  const wasm = result.wasm;
-  terminal.start({program: s.lesson.program, version: 'upravený',
-    wasm: () => Promise.resolve().then(() => wasm.slice(0)),
-    step: () => compileAndStep(s, files)});
+  s.runs = {edits: result.edits, files, builds: {[buildName(check)]: Promise.resolve(result.wasm)}};
+  runCompiled(s, check);
   showWhatRuns();
+}
+
+// The last compile in the terminal, checked or not; "Spustit znovu" runs it
+// as the switch then says.
+function runCompiled(s, check) {
+  const runs = s.runs;
+  terminal.start({program: s.lesson.program, version: 'upravený', checked: check,
+    wasm: () => build(runs, check).then((wasm) => wasm.slice(0)),  // a run may take its bytes
+    again: () => runCompiled(s, checking.box.checked),
+    step: () => compileAndStep(s, runs.files)});
+}
+
+// The build of the compiled files, made where it is not yet. The files
+// compiled once already, so a failure here is the compiler's own.
+function build(runs, check) {
+  const name = buildName(check);
+  runs.builds[name] ??= compiler.compile(runs.files, {check}).then((result) => {
+    if (!result.ok)
+      throw new Error('not compiled');
+    return result.wasm;
+  }).catch(() => {
+    delete runs.builds[name];
+    throw new Error(`Program se nepodařilo přeložit ${check ? 's kontrolou chyb' : 'bez kontroly chyb'}.`
+      + ' Stiskněte „Přeložit a spustit“.');
+  });
+  return runs.builds[name];
 }
 
 // The files compiled for stepping, and stepped; texts: the files as
@@ -442,6 +512,7 @@ function fileNamed(s, name) {
 // marked in the editor. Returns the number of errors (warnings and notes
 // are none).
 function showReport(s, text) {
+  s.found = [];
   report.textContent = '';
   const marks = new Map(s.files.map((file) => [file, []]));
   let count = 0;
@@ -463,6 +534,50 @@ function showReport(s, text) {
     file.editor.mark(list);
   showMessages();
   return count;
+}
+
+// --- what a checked run found --------------------------------------------------
+
+function found(finding) {
+  const s = shown;
+  if (s === null)
+    return;
+  if (finding === null)
+    s.found = [];
+  else
+    s.found.push(finding);
+  markFound(s);
+}
+
+// The marks of the last checked run, where the terminal runs what the
+// editor shows (else its lines may be others).
+function markFound(s) {
+  if (s.open !== true)
+    return;
+  const marked = whatRuns(s) === null ? s.found : [];
+  for (const file of s.files)
+    file.editor.markRun(marked.filter((f) => f.file === file.path)
+      .map((f) => ({line: f.line, severity: f.severity, message: f.text})));
+}
+
+// A finding's control: its line in the editor, which opens where closed;
+// in a shared file of input/, that file's tab.
+async function showLine({file: path, line}) {
+  const s = shown;
+  if (s === null)
+    return;
+  const shared = s.lesson.files.findIndex((file) => file.shared && file.path === path);
+  if (shared >= 0) {
+    layout.showPane('zdroj');
+    sources.selectFile(shared);
+    return;
+  }
+  const file = s.files.find((f) => f.path === path);
+  if (!file)
+    return;
+  await openEditor(false);
+  if (s === shown && s.open === true && !steppingNow)
+    goTo(s, file, {line});
 }
 
 function goTo(s, file, at) {

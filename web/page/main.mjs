@@ -1,21 +1,29 @@
 // The page's entry (bundled by esbuild into kurz.js): it wires the modules
-// and does nothing else. A lesson that the router announces runs first, so
-// that its program's script is asked for before the sources and the editor
-// are built.
+// and starts the lesson's own runs, and does nothing else. A lesson that the
+// router announces runs first, so that its program's script is asked for
+// before the sources and the editor are built.
 import * as editor from './editor.mjs';
 import {showPane} from './layout.mjs';
-import {programWasm, stepWasm} from './programs.mjs';
+import {checkedWasm, programWasm, stepWasm} from './programs.mjs';
 import * as router from './router.mjs';
 import * as sources from './sources.mjs';
 import * as stepping from './stepping.mjs';
 import * as terminal from './terminal.mjs';
 
+// The lesson's own program: "Spustit znovu" runs it as the course builds
+// it, "Spustit s kontrolou" its checked build.
+function runOriginal(lesson, checked) {
+  terminal.start({program: lesson.program, version: 'původní', checked,
+    wasm: () => (checked ? checkedWasm : programWasm)(lesson.program),
+    again: () => runOriginal(lesson, false),
+    withCheck: () => runOriginal(lesson, true),
+    step: () => stepping.start({lesson, version: 'původní',
+      wasm: () => stepWasm(lesson.program)})});
+}
+
 router.onLesson((lesson) => {
   if (lesson)
-    terminal.start({program: lesson.program, version: 'původní',
-      wasm: () => programWasm(lesson.program),
-      step: () => stepping.start({lesson, version: 'původní',
-        wasm: () => stepWasm(lesson.program)})});
+    runOriginal(lesson, false);
   else
     terminal.stop();
 });

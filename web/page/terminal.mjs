@@ -1,17 +1,27 @@
 // The terminal: the log of a run and its bound, the input line, the buttons
-// "Konec vstupu", "Zastavit", "Spustit znovu" and "Krokovat", the status
-// line, the note above the log, and the one run in it (through
-// ../runtime/run.mjs), or a guest: another kind of run that borrows the
-// log and the input line (a stepped program, stepping.mjs).
+// "Konec vstupu", "Zastavit", "Spustit znovu", "Spustit s kontrolou" and
+// "Krokovat", the status line, the note above the log, and the one run in
+// it (through ../runtime/run.mjs), or a guest: another kind of run that
+// borrows the log and the input line (a stepped program, stepping.mjs).
 //
-//   start({program, version, wasm, step})  ends any run, clears the log,
-//       says "Běží <version> program <program>.", asks wasm() (a promise of
-//       the program's bytes) and starts the program; a start superseded
-//       before its bytes came starts nothing; a rejected wasm() ends the run
-//       with its error's message as the status line; step() is what
-//       "Krokovat" does for this version (none: the button is disabled)
+//   start({program, version, wasm, step, checked, again, withCheck})  ends
+//       any run, clears the log, says "Běží <version> program <program>."
+//       ("… <program> s kontrolou chyb." where checked: wasm is a checked
+//       build), asks wasm() (a promise of the program's bytes) and starts
+//       the program; a start superseded before its bytes came starts
+//       nothing; a rejected wasm() ends the run with its error's message as
+//       the status line; step() is what "Krokovat" does for this version
+//       (none: the button is disabled), again() what "Spustit znovu" does
+//       (none: this start once more), withCheck() what "Spustit s
+//       kontrolou" does (none: the button is hidden)
 //   stop(text = '')        ends the run, if any; the status line says text
-//   again()                the last start() once more ("Spustit znovu")
+//   again()                what "Spustit znovu" does
+//   onFinding(listener)    listener({text, file, line, severity}) for each
+//                          finding of a checked run (severity 'error': it
+//                          ended the run) and each note ('warning': the run
+//                          goes on); listener(null) when a checked run starts
+//   onShowLine(listener)   listener({file, line}) when the student presses
+//                          the control of a finding or a note
 //   host({status, send, end, stop}) -> guest   ends any run, clears the log,
 //       says status and lends the log and the input line to a guest: a line
 //       typed goes to send(text) (not echoed: the guest's transcript holds
@@ -33,7 +43,10 @@
 // the status line says why. What the program writes reaches the log at the
 // next frame, however much comes meanwhile; the log keeps its last
 // LOG_LINES lines and LOG_CHARS characters, and a line at its top says how
-// many lines went.
+// many lines went. A finding and a note of a checked run go into the log
+// where they came, after what the program wrote before them, each with a
+// control that shows its line; a finding is an alert for a screen reader,
+// and the status line says that the check stopped the program.
 import {startProgram} from '../runtime/run.mjs';
 
 const LOG_LINES = 40000;     // the longest lesson writes 32772
@@ -47,13 +60,18 @@ const field = $('vstup');
 const endButton = $('konec');
 const stopButton = $('zastavit');
 const againButton = $('znovu');
+const checkedButton = $('s-kontrolou');
 const stepButton = $('krokovat');
 const status = $('stav');
 const noteLine = $('poznamka');
 const compilerMessages = $('preklad');
 
 let run = null;       // {handle, inputEnded}: the run in the terminal
-let lastStart = null; // what again() starts
+let lastStart = null; // the last start(): "Spustit znovu" runs its again(), or it
+const findingListeners = [];
+const showLineListeners = [];
+
+const CHECK_STOPPED = 'Kontrola chyb program zastavila.';
 
 // --- the log -----------------------------------------------------------------
 
@@ -236,6 +254,7 @@ function setRunning(running) {
   stopButton.disabled = !running;
   stopButton.hidden = Boolean(run && run.guest);
   stepButton.disabled = !(lastStart && lastStart.step);
+  checkedButton.hidden = !(lastStart && lastStart.withCheck);
 }
 
 function focusInTerminal() {
@@ -243,8 +262,9 @@ function focusInTerminal() {
   return !focused || focused === document.body || terminal.contains(focused);
 }
 
-// The one end of every run.
-function finish(text) {
+// The one end of every run; the focus, where it was in the terminal, goes
+// to `next`.
+function finish(text, next = againButton) {
   const ending = run;
   if (!ending)
     return;
@@ -256,7 +276,7 @@ function finish(text) {
   setRunning(false);
   status.textContent = text;
   if (focusHere && text !== '')
-    againButton.focus({preventScroll: true});
+    next.focus({preventScroll: true});
 }
 
 const oneFullStop = (sentence) => sentence.replace(/[.\s]*$/, '.');
@@ -264,8 +284,56 @@ const oneFullStop = (sentence) => sentence.replace(/[.\s]*$/, '.');
 function ended(result) {
   if ('status' in result)
     finish(`Program skončil s návratovým kódem ${result.status}.`);
+  else if (result.check)
+    finish(CHECK_STOPPED, found({text: result.failure, ...result.check}, 'error'));
   else
     finish(`Program skončil chybou: ${oneFullStop(result.failure)}`);
+}
+
+// --- what the check found ------------------------------------------------------
+
+// A finding ('error') or a note ('warning') as the log shows it: the
+// check's sentence (an alert where it is a finding) and its control.
+function findingBox({text, file, line}, severity) {
+  const box = document.createElement('span');
+  box.setAttribute('data-kontrola', severity === 'error' ? 'chyba' : 'upozorneni');
+  const said = document.createElement('span');
+  if (severity === 'error')
+    said.setAttribute('role', 'alert');
+  const who = document.createElement('strong');
+  who.textContent = 'Kontrola chyb:';
+  const sentence = document.createElement('span');
+  sentence.className = 'veta';
+  sentence.textContent = text;
+  said.append(who, ' ', sentence);
+  const show = document.createElement('button');
+  show.type = 'button';
+  show.textContent = `Ukázat řádek ${line}`;
+  show.addEventListener('click', () => {
+    for (const listener of showLineListeners)
+      listener({file, line});
+  });
+  box.append(said, ' ', show);
+  return box;
+}
+
+// A finding or a note in the log, after the output before it; returns its
+// control.
+function found(finding, severity) {
+  flush();
+  const box = findingBox(finding, severity);
+  append(box);
+  for (const listener of findingListeners)
+    listener({text: finding.text, file: finding.file, line: finding.line, severity});
+  return box.querySelector('button');
+}
+
+export function onFinding(listener) {
+  findingListeners.push(listener);
+}
+
+export function onShowLine(listener) {
+  showLineListeners.push(listener);
 }
 
 // A new run takes the focus into its input line, unless the student works
@@ -278,12 +346,13 @@ function focusAtNextFrame(mine) {
   });
 }
 
-export function start({program, version, wasm, step = null}) {
+export function start({program, version, wasm, step = null, checked = false, again = null,
+  withCheck = null}) {
   dropPending();  // the old run's output goes with its log
   finish('');
   const mine = {handle: null, inputEnded: false};
   run = mine;
-  lastStart = {program, version, wasm, step};
+  lastStart = {program, version, wasm, step, checked, again, withCheck};
   // First: the program's bytes are asked for before anything is shown.
   let bytes;
   try {
@@ -293,9 +362,12 @@ export function start({program, version, wasm, step = null}) {
   }
   clearLog();
   field.value = '';
-  status.textContent = `Běží ${version} program ${program}.`;
+  status.textContent = `Běží ${version} program ${program}${checked ? ' s kontrolou chyb' : ''}.`;
   setRunning(true);
   focusAtNextFrame(mine);
+  if (checked)
+    for (const listener of findingListeners)
+      listener(null);
   // The run's worker starts while the bytes load; what the student sends
   // meanwhile waits in it for the program.
   Promise.resolve(bytes).catch((error) => {
@@ -311,6 +383,7 @@ export function start({program, version, wasm, step = null}) {
       terminal.setAttribute('data-ceka', '');
     },
     ended: (result) => { if (run === mine) ended(result); },
+    note: (said) => { if (run === mine) found(said, 'warning'); },
   });
 }
 
@@ -322,7 +395,9 @@ export function stop(text = '') {
 }
 
 export function again() {
-  if (lastStart)
+  if (lastStart?.again)
+    lastStart.again();
+  else if (lastStart)
     start(lastStart);
 }
 
@@ -472,5 +547,6 @@ field.addEventListener('keydown', (event) => {
 endButton.addEventListener('click', endInput);
 stopButton.addEventListener('click', () => stop('Program byl zastaven.'));
 againButton.addEventListener('click', again);
+checkedButton.addEventListener('click', () => lastStart?.withCheck?.());
 stepButton.addEventListener('click', () => lastStart?.step?.());
 setRunning(false);
