@@ -19,7 +19,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import v8 from 'node:v8';
 import {check, checks} from '../web/drivers.mjs';
-import {commandLine} from '../wasi/support.mjs';
+import {commandLine, lineReader} from '../wasi/support.mjs';
 import {nodeToolchain} from '../../web/compiler/node.mjs';
 import {runProgram} from '../../web/runtime/wasi.mjs';
 import {checkHost} from '../../web/check/findings.mjs';
@@ -46,14 +46,8 @@ async function run(wasm, input) {
   const events = [];
   const checksOf = WebAssembly.Module.customSections(module, 'kurz.check').length
     ? checkHost(module, (note) => events.push({note})) : null;
-  let rest = new TextEncoder().encode(input);
   const result = await runProgram(module, {
-    read(max) {
-      const line = rest.indexOf(10) + 1 || rest.length;
-      const got = rest.subarray(0, Math.min(max, line));
-      rest = rest.subarray(got.length);
-      return got;
-    },
+    read: lineReader(input),
     wait: () => Promise.resolve(),
     write(fd, data) {
       events.push({output: new TextDecoder().decode(data)});

@@ -22,7 +22,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, openRecording, runCase, shown, typeInEditor, waitFor} =
+const {check, checkAccessible, openRecording, recordScripts, runCase, scriptsLoaded, shown, typeInEditor,
+  waitFor} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const faults = JSON.parse(fs.readFileSync(path.join(opt.source, 'tests/check/faults.json'), 'utf8'));
@@ -81,39 +82,8 @@ async function setSwitch(driver, on) {
   check(await switchOn(driver) === on, `"Kontrola chyb" does not turn ${on ? 'on' : 'off'}`);
 }
 
-// One edit of faults.json's form, typed. The editor draws only the lines
-// near its view, and a selection within it: it is scrolled from its top
-// until the file's first line with `text` is drawn, and then to that line,
-// with the focus in it already (a focus would scroll the editor's content
-// to its top).
-async function typeEdit(driver, {text, part, typed}) {
-  await driver.eval(() => {
-    document.querySelector('.cm-content').focus();
-    document.querySelector('.cm-scroller').scrollTop = 0;
-  });
-  await waitFor(driver, (text) => {
-    const scroller = document.querySelector('.cm-scroller');
-    const line = [...document.querySelectorAll('.cm-line')].find((l) => l.textContent.includes(text));
-    if (!line) {
-      scroller.scrollTop += scroller.clientHeight / 2;
-      return false;
-    }
-    const r = line.getBoundingClientRect(), view = scroller.getBoundingClientRect();
-    if (r.top >= view.top && r.bottom <= view.bottom)
-      return true;
-    line.scrollIntoView({block: 'center'});
-    return false;
-  }, [text], 5000);
-  // A caret on the line first: the editor then draws the lines around its
-  // selection anew, and the lines that typeInEditor counts stay as they are.
-  await driver.eval((text) => {
-    const line = [...document.querySelectorAll('.cm-line')].find((l) => l.textContent.includes(text));
-    getSelection().collapse(line, 0);
-  }, text);
-  await waitFor(driver, () => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
-  await typeInEditor(driver, text, part, typed);
-}
+// One edit of faults.json, typed as a student would.
+const typeEdit = (driver, {text, part, typed}) => typeInEditor(driver, text, part, typed);
 
 // "Přeložit a spustit", until the compile is over: the status line then.
 async function compile(driver) {
@@ -217,17 +187,6 @@ function nativeRun(program, input) {
   return {out: run.stdout, status: run.status};
 }
 
-// axe-core on the page as it is: no serious or critical violation.
-async function axe(driver, state) {
-  const source = fs.readFileSync(path.join(opt.modules, 'axe-core', 'axe.min.js'), 'utf8');
-  const found = await driver.eval(async (source) => {
-    (0, eval)(source);
-    const result = await window.axe.run(document);
-    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, source);
-  check(found.length === 0, `axe-core on ${state}:\n  ${found.join('\n  ')}`);
-}
 
 async function screenshot(driver, name) {
   if (opt.shots)
@@ -302,7 +261,7 @@ const cases = {
     check(focused === 'Ukázat řádek 40', `the focus after the finding: ${shown(focused)}`);
     await showsLine(driver, 40, 'error', 'reading pole[20]');
     await screenshot(driver, '1366x768');
-    await axe(driver, 'a finding in the terminal and the editor');
+    await checkAccessible(driver, opt.modules, 'a finding in the terminal and the editor');
     // An edit takes the run's mark away.
     await typeEdit(driver, {text: 'i, pole[i]);', part: '', typed: ' '});
     const after = await waitFor(driver, () => document.querySelector('.cm-lintRange-error') === null,
@@ -359,19 +318,13 @@ const cases = {
     await openRecording(driver, `${site()}#greeting`);
     const input = read.input;
     await openFresh(driver, 'reversal');
-    await driver.eval(() => {
-      window.scriptsLoaded = [];
-      new MutationObserver((records) => records.forEach((r) => r.addedNodes.forEach((n) => {
-        if (n.src)
-          window.scriptsLoaded.push(n.src);
-      }))).observe(document.head, {childList: true});
-    });
+    await recordScripts(driver);
     await press(driver, 'Spustit s kontrolou');
     const checked = await status(driver);
     const checkedEnd = await answer(driver, input);
     const native = nativeRun('reversal', input);
     const text = await output(driver);
-    const loaded = await driver.eval(() => window.scriptsLoaded);
+    const loaded = await scriptsLoaded(driver);
     check(loaded.some((src) => src.endsWith('/programs/reversal.kontrola.js')),
       `"Spustit s kontrolou" loaded ${shown(loaded)}, not the checked build`);
     check(checked === 'Běží původní program reversal s kontrolou chyb.'

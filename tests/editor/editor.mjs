@@ -18,8 +18,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, onSiteCopy: siteCopy, openRecording, runCase, selectInEditor: select, shown,
-  typeInEditor: edit, waitFor, workerSeconds} =
+const {check, checkAccessible, onSiteCopy: siteCopy, openRecording, recordScripts, runCase, scriptsLoaded,
+  selectInEditor: select, shown, typeInEditor: edit, waitFor, workerSeconds} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
@@ -201,17 +201,11 @@ const cases = {
     check(await status(driver) === EDITED && (await output(driver)).includes(CHANGED),
       `Spustit znovu: ${shown(await status(driver))} ${shown(await output(driver))}`);
     // The compiler stays loaded: a second compile loads none of its scripts.
-    await driver.eval(() => {
-      window.scriptsLoaded = [];
-      new MutationObserver((records) => records.forEach((r) => r.addedNodes.forEach((n) => {
-        if (n.src)
-          window.scriptsLoaded.push(n.src);
-      }))).observe(document.head, {childList: true});
-    });
+    await recordScripts(driver);
     const started = Date.now();
     check(await compile(driver) === EDITED, 'the second compile');
     console.log(`the second compile: ${Date.now() - started} ms`);
-    const loaded = await driver.eval(() => window.scriptsLoaded);
+    const loaded = await scriptsLoaded(driver);
     check(loaded.length === 0, `the second compile loaded ${shown(loaded)}`);
     if (opt.shots)
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-editor.png`));
@@ -243,7 +237,7 @@ const cases = {
       document.activeElement.classList.contains('cm-content')]);
     check(cursor[0] === '13' && cursor[1], `after the message's click: line ${cursor[0]}, `
       + `focus in the editor: ${cursor[1]}`);
-    await axe(driver);
+    await checkAccessible(driver, opt.modules, 'the editor');
   },
 
   // After a failed compile: the errors counted in Czech (a warning is no
@@ -482,16 +476,5 @@ async function responsive(driver, what) {
   check(answered < 1000, `the page took ${answered} ms to answer during ${what}`);
 }
 
-// axe-core on the page as it is: no serious or critical violation.
-async function axe(driver) {
-  const source = fs.readFileSync(path.join(opt.modules, 'axe-core', 'axe.min.js'), 'utf8');
-  const found = await driver.eval(async (source) => {
-    (0, eval)(source);
-    const result = await window.axe.run(document);
-    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, source);
-  check(found.length === 0, `axe-core in the editor:\n  ${found.join('\n  ')}`);
-}
 
 await runCase(cases, testCase, opt);

@@ -17,7 +17,7 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, onSiteCopy, openRecording, runCase, shown, typeInEditor, waitFor} =
+const {check, checkAccessible, onSiteCopy, openRecording, runCase, shown, typeInEditor, waitFor} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
@@ -160,18 +160,6 @@ async function arrowOf(driver, name) {
   return drawn(driver, `${frame}.${name}`);
 }
 
-// axe-core on the page as it is: no serious or critical violation.
-async function axe(driver, state) {
-  const source = fs.readFileSync(path.join(opt.modules, 'axe-core', 'axe.min.js'), 'utf8');
-  const found = await driver.eval(async (source) => {
-    if (!window.axe)
-      (0, eval)(source);
-    const result = await window.axe.run(document, {resultTypes: ['violations']});
-    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
-  }, source);
-  check(found.length === 0, `axe-core on ${state}:\n  ${found.join('\n  ')}`);
-}
 
 const FUNCREVERSE = 'arrays/funcreverse/C06b.cpp';
 const READ = ['5', '1', '2', '3', '4', '5'];
@@ -223,7 +211,7 @@ const cases = {
       `obratPole's p and delka_pole: ${shown(inside?.rows)}`);
     const arrow = await arrowOf(driver, 'p');
     check(arrow && arrow.targetDrawn && arrow.arrows >= 1, `the arrow of p: ${shown(arrow)}`);
-    await axe(driver, 'a stop inside obratPole');
+    await checkAccessible(driver, opt.modules, 'a stop inside obratPole');
     now = await step(driver, 'Z funkce ven');
     const reversed = await value(driver, 'main', 'pole');
     check(now.line >= 28 && now.line <= 29 && reversed?.startsWith('{5, 4, 3, 2, 1'),
@@ -480,7 +468,7 @@ const cases = {
     check((await tables(driver))[0]?.caption === 'main', 'a step from the memory tab');
     if (opt.shots)
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-stepping-phone.png`));
-    await axe(driver, 'the phone\'s memory tab');
+    await checkAccessible(driver, opt.modules, 'the phone\'s memory tab');
     await driver.click(await driver.find('//button[@role="tab"][normalize-space()="Zdrojový kód"]'));
     const source = await where(driver);
     check(source.marked === 1 && source.inView, `the source tab: ${shown(source)}`);

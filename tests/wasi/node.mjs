@@ -14,8 +14,8 @@ import {functionBodies, functionName, importCounts, Reader, SECTION, sections} f
 import {runProgram} from '../../web/runtime/wasi.mjs';
 import {classify, SENTENCES} from '../../web/runtime/traps.mjs';
 import {loadBinaryen} from '../../web/compiler/node.mjs';
-import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, ROUTES, runNamedCase, TRAP_KIND, TRAPS}
-  from './support.mjs';
+import {commandLine, DEEP_READ, fixtureCompiler, ISATTY, lineReader, ROUTES, runNamedCase, TRAP_KIND,
+  TRAPS} from './support.mjs';
 import {RECORDED} from './recorded.mjs';
 
 v8.setFlagsFromString('--no-liftoff');  // as node-run.mjs: the loops' code optimised
@@ -26,7 +26,7 @@ const args = commandLine(process.argv.slice(2), ['compiler', 'library', 'flags',
 // outcome of a trap ({trap, ...}, output). With late, each read first finds
 // nothing and waits, as for a line that the student types later.
 async function runWith(bytes, input = '', {late = false} = {}) {
-  let rest = new TextEncoder().encode(input);
+  const readLine = lineReader(input);
   let waited = false;
   const out = [];
   const result = await runProgram(await WebAssembly.compile(bytes), {
@@ -34,10 +34,7 @@ async function runWith(bytes, input = '', {late = false} = {}) {
       waited = !waited;
       if (late && waited)
         return undefined;
-      const line = rest.indexOf(10) + 1 || rest.length;  // a read takes one line, as the page's
-      const got = rest.subarray(0, Math.min(max, line));
-      rest = rest.subarray(got.length);
-      return got;
+      return readLine(max);
     },
     wait: () => Promise.resolve(),
     write(fd, data) {

@@ -154,3 +154,16 @@ export const COMPUTES = '#include <cstdio>\n#include <ctime>\n'
 // Output without end, line by line.
 export const FLOOD = '#include <cstdio>\n'
   + 'int main() { for (int i = 1; i <= 32767; i++) std::printf("Presun disku %d\\n", i); }\n';
+
+// A host's read of standard input (runProgram, ../../web/runtime/wasi.mjs)
+// from `input`, all given beforehand: a read takes one line, as the page's
+// terminal hands a program one line a read, and at the end nothing.
+export function lineReader(input) {
+  let rest = new TextEncoder().encode(input);
+  return (max) => {
+    const line = rest.indexOf(10) + 1 || rest.length;
+    const got = rest.subarray(0, Math.min(max, line));
+    rest = rest.subarray(got.length);
+    return got;
+  };
+}

@@ -19,7 +19,7 @@ import {pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 import {dataScript} from '../../web/paths.mjs';
 import {instrument} from '../../web/runtime/instrument.mjs';
-import {check, checks, launch, onSiteCopy as siteCopy, shown, waitFor, workerSeconds} from './drivers.mjs';
+import {check, checkAccessible, checks, launch, onSiteCopy as siteCopy, shown, waitFor, workerSeconds} from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -403,23 +403,6 @@ async function chooseTab(driver, index) {
 
 // --- accessibility -------------------------------------------------------------
 
-let axeSource = null;
-async function axe(driver, state) {
-  axeSource ??= fs.readFileSync(path.join(opt.modules, 'axe-core', 'axe.min.js'), 'utf8');
-  const found = await driver.eval(async (src) => {
-    if (!window.axe) {
-      const script = document.createElement('script');
-      script.textContent = src;
-      document.head.appendChild(script);
-    }
-    const result = await window.axe.run(document, {resultTypes: ['violations']});
-    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id} (${v.impact}, ${v.nodes.length}×): ${v.help}; `
-        + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
-  }, axeSource);
-  check(found.length === 0, `axe-core on ${state}: ${found.length} serious or critical`,
-    found.map((f) => '  ' + f).join('\n'));
-}
 
 // The contrast of every colour of text in the pane against its background,
 // each character counted (axe-core judges only what is on the screen).
@@ -1000,15 +983,15 @@ const cases = {
   async a11y(driver) {
     await driver.viewport(1366, 768);
     await open(driver, '');
-    await axe(driver, 'the intro page');
+    await checkAccessible(driver, opt.modules, 'the intro page');
     await open(driver, 'inputguard');
     await waitsForInput(driver);
-    await axe(driver, 'a running lesson');
+    await checkAccessible(driver, opt.modules, 'a running lesson');
     await open(driver, 'tally2');
     await waitsForInput(driver);
     const tabs = await sourceTabs(driver);
     await chooseTab(driver, tabs.length - 1);
-    await axe(driver, 'a diff view');
+    await checkAccessible(driver, opt.modules, 'a diff view');
     for (const lesson of ['inputguard', 'tally2', 'rootfinder2', 'splitreverse', 'overlaydemo']) {
       await open(driver, lesson);
       const all = await sourceTabs(driver);
@@ -1021,7 +1004,7 @@ const cases = {
     await driver.viewport(390, 844, {touch: true});
     await open(driver, 'tally3');
     await waitsForInput(driver);
-    await axe(driver, 'the phone layout');
+    await checkAccessible(driver, opt.modules, 'the phone layout');
   },
 };
 

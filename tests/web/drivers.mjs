@@ -331,6 +331,18 @@ export async function openRecording(driver, url) {
   });
 }
 
+// From now on, the page records the scripts added to its head (the data
+// scripts that it loads): scriptsLoaded() gives their addresses.
+export const recordScripts = (driver) => driver.eval(() => {
+  window.scriptsLoaded = [];
+  new MutationObserver((records) => records.forEach((r) => r.addedNodes.forEach((n) => {
+    if (n.src)
+      window.scriptsLoaded.push(n.src);
+  }))).observe(document.head, {childList: true});
+});
+
+export const scriptsLoaded = (driver) => driver.eval(() => window.scriptsLoaded);
+
 export function pageErrors(driver) {
   return driver.eval(() => window.pageErrors || []);
 }
@@ -377,24 +389,55 @@ export const shown = (text) => JSON.stringify(text);
 
 const EDITOR = '.cm-content';
 
+// Brings the editor's first line that holds `text` into its view, for the
+// editor draws only the lines near its view, and puts the caret on it: the
+// editor then draws the lines around its selection anew, once.
+async function showEditorLine(driver, text) {
+  await driver.eval((editor) => {
+    document.querySelector(editor).focus();
+    document.querySelector('.cm-scroller').scrollTop = 0;
+  }, EDITOR);
+  await waitFor(driver, (editor, text) => {
+    const scroller = document.querySelector('.cm-scroller');
+    const line = [...document.querySelectorAll(`${editor} .cm-line`)].find((l) => l.textContent.includes(text));
+    if (!line) {
+      if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight)
+        return 'missing';
+      scroller.scrollTop += scroller.clientHeight / 2;
+      return false;
+    }
+    const box = line.getBoundingClientRect(), view = scroller.getBoundingClientRect();
+    if (box.top >= view.top && box.bottom <= view.bottom)
+      return 'shown';
+    line.scrollIntoView({block: 'center'});
+    return false;
+  }, [EDITOR, text], 5000);
+  await driver.eval((editor, text) => getSelection().collapse(
+    [...document.querySelectorAll(`${editor} .cm-line`)].find((l) => l.textContent.includes(text)) ?? null, 0),
+  EDITOR, text);
+  await driver.eval(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+}
+
 // Selects `part` of the editor's first line that holds `text` (the caret
 // after `text` where part is ''), as a pointer would. The editor takes a
 // page's selection on its selectionchange, a moment later, and under load
 // that moment outlasts any fixed wait: this waits until the editor draws
 // the selection on that line as its own. A caret is placed as the end of
-// the selected last character of `text`. Returns the line's text.
+// the selected last character of `text`. Returns the line's text and
+// where in it the selection starts.
 export async function selectInEditor(driver, text, part = '') {
+  await showEditorLine(driver, text);
   const selected = part || text.slice(-1);
   const placed = await driver.eval((editor, text, part, selected) => {
     const content = document.querySelector(editor);
-    const rows = [...content.querySelectorAll('.cm-line')];
-    const row = rows.findIndex((l) => l.textContent.includes(text));
-    if (row < 0)
+    const row = [...content.querySelectorAll('.cm-line')].find((l) => l.textContent.includes(text));
+    if (!row)
       return null;
-    const line = rows[row].textContent;
+    const line = row.textContent;
     const start = line.indexOf(text) + (part ? text.lastIndexOf(part) : text.length - 1);
     const at = (offset) => {
-      const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
+      const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
         if (offset <= node.data.length)
           return [node, offset];
@@ -408,16 +451,19 @@ export async function selectInEditor(driver, text, part = '') {
     range.setEnd(...at(start + selected.length));
     getSelection().removeAllRanges();
     getSelection().addRange(range);
-    return {row, line, start};
+    return {line, start};
   }, EDITOR, text, part, selected);
   check(placed !== null, `no line of the editor holds ${shown(text)}`);
-  await waitFor(driver, (editor, row) => {
-    const line = document.querySelectorAll(`${editor} .cm-line`)[row].getBoundingClientRect();
+  await waitFor(driver, (editor, text) => {
+    const row = [...document.querySelectorAll(`${editor} .cm-line`)].find((l) => l.textContent.includes(text));
+    if (!row)
+      return false;
+    const line = row.getBoundingClientRect();
     return [...document.querySelectorAll('.cm-selectionBackground')].some((drawn) => {
       const box = drawn.getBoundingClientRect();
       return box.width > 0 && box.top < line.bottom && box.bottom > line.top;
     });
-  }, [EDITOR, placed.row]);
+  }, [EDITOR, text]);
   if (!part)
     await driver.press(await driver.find(EDITOR), 'ArrowRight');
   return placed;
@@ -439,4 +485,28 @@ export async function typeInEditor(driver, text, part, typed) {
       `  the editor: ${shown(await driver.eval((editor) =>
         document.querySelector(editor).textContent, EDITOR))}`);
   }
+}
+
+// --- accessibility -----------------------------------------------------------
+
+// axe-core (from the folder of npm packages `modules`) on the page as it
+// is: a failed check for each serious or critical violation, `state`
+// saying what the page showed.
+const axeSources = new Map();
+export async function checkAccessible(driver, modules, state) {
+  if (!axeSources.has(modules))
+    axeSources.set(modules, fs.readFileSync(path.join(modules, 'axe-core', 'axe.min.js'), 'utf8'));
+  const found = await driver.eval(async (source) => {
+    if (!window.axe) {
+      const script = document.createElement('script');
+      script.textContent = source;
+      document.head.appendChild(script);
+    }
+    const result = await window.axe.run(document, {resultTypes: ['violations']});
+    return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id} (${v.impact}, ${v.nodes.length}×): ${v.help}; `
+        + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+  }, axeSources.get(modules));
+  check(found.length === 0, `axe-core on ${state}: ${found.length} serious or critical`,
+    found.map((f) => '  ' + f).join('\n'));
 }

@@ -28,7 +28,7 @@
 // the rewrite stays right; the DWARF sections themselves are dropped, for
 // they would not match the rewritten code. A program without DWARF, or one
 // that has hooks already, is refused with an Error.
-import {KIND, Reader, SECTION, concat, functionBodies, importCounts, name as encodeName,
+import {KIND, NAMES, Reader, SECTION, concat, functionBodies, importCounts, name as encodeName, names,
   readImportDescription, readInstruction, s32, section, sections, u32} from '../runtime/binary.mjs';
 import {constantExpression, copyFunctionType, copyImport, countOf, elementSegment, functionTypes,
   nameSection, rewriteVector, vectorOf} from '../runtime/rewrite.mjs';
@@ -436,24 +436,12 @@ function resultsOf(text) {
   return type.slice(3 + params, 3 + params + type[2 + params]);
 }
 
-// The name section's function names: name -> index.
+// The name section's function names: name -> index (the first, where two
+// functions share a name).
 function functionNames(bytes, list) {
-  const names = new Map();
-  const s = list.find((x) => x.id === SECTION.custom && x.name === 'name');
-  if (!s)
-    return names;
-  const r = new Reader(bytes, s.content, s.end);
-  while (!r.done()) {
-    const id = r.u8();
-    const end = r.u32() + r.at;
-    if (id === 1)
-      for (let n = r.u32(); n > 0; n--) {
-        const index = r.u32();
-        const text = r.name();
-        if (!names.has(text))
-          names.set(text, index);
-      }
-    r.at = end;
-  }
-  return names;
+  const byName = new Map();
+  for (const [index, text] of names(bytes, list, NAMES.function))
+    if (!byName.has(text))
+      byName.set(text, index);
+  return byName;
 }

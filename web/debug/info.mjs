@@ -23,7 +23,7 @@
 // createInfo(dwarf) builds it (hooks.mjs); appendInfo(wasm, info) puts it
 // into a binary; readInfo(module) takes it out of a WebAssembly.Module (or
 // of a binary's bytes): null for a program without it.
-import {SECTION, concat, name as encodeName, sections, u32} from '../runtime/binary.mjs';
+import {appendJsonSection, readJsonSection} from '../runtime/binary.mjs';
 import {AT, TAG} from './dwarf.mjs';
 
 export const INFO_SECTION = 'kurz.debug';
@@ -198,22 +198,6 @@ export function createInfo(dwarf) {
 }
 
 // The binary with the info appended as its custom section kurz.debug.
-export function appendInfo(wasm, info) {
-  const content = new TextEncoder().encode(JSON.stringify(info));
-  const nameBytes = Uint8Array.from(encodeName(INFO_SECTION));
-  return concat([wasm, Uint8Array.of(SECTION.custom, ...u32(nameBytes.length + content.length)),
-    nameBytes, content]);
-}
+export const appendInfo = (wasm, info) => appendJsonSection(wasm, INFO_SECTION, info);
 
-export function readInfo(module) {
-  let content = null;
-  if (typeof WebAssembly !== 'undefined' && module instanceof WebAssembly.Module) {
-    const found = WebAssembly.Module.customSections(module, INFO_SECTION);
-    content = found.length ? new Uint8Array(found[0]) : null;
-  } else {
-    const bytes = module instanceof Uint8Array ? module : new Uint8Array(module);
-    const s = sections(bytes).find((x) => x.id === SECTION.custom && x.name === INFO_SECTION);
-    content = s ? bytes.subarray(s.content, s.end) : null;
-  }
-  return content ? JSON.parse(new TextDecoder().decode(content)) : null;
-}
+export const readInfo = (module) => readJsonSection(module, INFO_SECTION);

@@ -17,7 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {check, shown} from '../../web/drivers.mjs';
-import {commandLine, keepingLinked, runNamedCase} from '../../wasi/support.mjs';
+import {commandLine, keepingLinked, lineReader, runNamedCase} from '../../wasi/support.mjs';
 import {runProgram} from '../../../web/runtime/wasi.mjs';
 import {addHooks} from '../../../web/debug/hooks.mjs';
 import {readInfo} from '../../../web/debug/info.mjs';
@@ -67,16 +67,11 @@ const sourceLines = (file) => fs.readFileSync(
 async function run(wasm, input, {stopEverywhere = false, breakpoints = []} = {}) {
   const module = await WebAssembly.compile(wasm);
   const budget = stopEverywhere ? 1 : 2 ** 30;
-  let exports = null, rest = new TextEncoder().encode(input);
+  let exports = null;
   const output = [], passed = [], entered = [], allocations = [];
   let depth = 0, deepest = 0, unbalanced = false, misnamed = 0;
   const host = {
-    read(max) {
-      const line = rest.indexOf(10) + 1 || rest.length;
-      const got = rest.subarray(0, Math.min(max, line));
-      rest = rest.subarray(got.length);
-      return got;
-    },
+    read: lineReader(input),
     wait: () => Promise.resolve(),
     write(fd, data) {
       output.push(...data);
