@@ -67,7 +67,7 @@ const noteLine = $('poznamka');
 const compilerMessages = $('preklad');
 
 let run = null;       // {handle, inputEnded}: the run in the terminal
-let lastStart = null; // the last start(): "Spustit znovu" runs its again(), or it
+let lastStart = null; // the last start(): "Spustit znovu" runs its again(), or it again
 const findingListeners = [];
 const showLineListeners = [];
 
@@ -285,7 +285,7 @@ function ended(result) {
   if ('status' in result)
     finish(`Program skončil s návratovým kódem ${result.status}.`);
   else if (result.check)
-    finish(CHECK_STOPPED, found({text: result.failure, ...result.check}, 'error'));
+    finish(CHECK_STOPPED, found({text: result.failure, ...result.check}, 'error') ?? againButton);
   else
     finish(`Program skončil chybou: ${oneFullStop(result.failure)}`);
 }
@@ -306,6 +306,11 @@ function findingBox({text, file, line}, severity) {
   sentence.className = 'veta';
   sentence.textContent = text;
   said.append(who, ' ', sentence);
+  box.append(said);
+  // Where the check could not tell the place (a fault before the lesson's
+  // first call), there is no line to show.
+  if (file === null || line === null)
+    return box;
   const show = document.createElement('button');
   show.type = 'button';
   show.textContent = `Ukázat řádek ${line}`;
@@ -313,12 +318,12 @@ function findingBox({text, file, line}, severity) {
     for (const listener of showLineListeners)
       listener({file, line});
   });
-  box.append(said, ' ', show);
+  box.append(' ', show);
   return box;
 }
 
 // A finding or a note in the log, after the output before it; returns its
-// control.
+// control (null where it has none).
 function found(finding, severity) {
   flush();
   const box = findingBox(finding, severity);
