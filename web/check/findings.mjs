@@ -37,7 +37,6 @@ export class Finding extends Error {
   }
 }
 
-
 // 1 prvek, 2-4 prvky, 5 a více prvků (0 prvků).
 export function plural(n, [one, few, many]) {
   const abs = Math.abs(n);
@@ -83,7 +82,7 @@ export function memoryFinding(fault, where) {
 }
 
 // "Čtení za koncem pole `pole` (index 20, pole má 20 prvků)".
-function arrayText({address, write, begin, extent, name, shape}) {
+function arrayText({address, write, begin, name, shape}) {
   const before = address < begin;
   const side = before ? 'před začátkem' : 'za koncem';
   if (!shape)
