@@ -415,8 +415,13 @@ async function showEditorLine(driver, text) {
   await driver.eval((editor, text) => getSelection().collapse(
     [...document.querySelectorAll(`${editor} .cm-line`)].find((l) => l.textContent.includes(text)) ?? null, 0),
   EDITOR, text);
-  await driver.eval(() => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+  // Two frames, or half a second where a loaded machine's browser draws
+  // none meanwhile (Firefox on two busy cores): the waits after this one
+  // ask again.
+  await driver.eval(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
+    setTimeout(() => resolve(true), 500);
+  }));
 }
 
 // Selects `part` of the editor's first line that holds `text` (the caret
