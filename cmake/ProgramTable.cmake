@@ -7,10 +7,12 @@
 # Sets, in the caller's scope, course_programs to the programs' names in the
 # table's order, and for each name course_<name>_code, course_<name>_folder,
 # course_<name>_units (a list), course_<name>_vstup (TRUE or FALSE) and
-# course_<name>_shows. A line that is not a row, or a name or a code given
-# twice, stops CMake with the line's number.
+# course_<name>_shows. A line that is not a row, a name or a code given
+# twice, or a folder that is not there (beside the table) stops CMake with
+# the line's number.
 function(course_read_programs table)
   file(STRINGS ${table} lines ENCODING UTF-8)
+  cmake_path(GET table PARENT_PATH root)
   set(names)
   set(keys)  # names and codes, in small letters: what the starter matches
   set(number 0)
@@ -30,14 +32,20 @@ function(course_read_programs table)
     set(vstup ${CMAKE_MATCH_5})
     set(shows "${CMAKE_MATCH_6}")
     string(REGEX REPLACE " +" ";" units "${units}")
-    if(NOT name MATCHES "^[a-z][a-z0-9]*$" OR NOT code MATCHES "^C[0-9][0-9][a-z]$"
-        OR NOT vstup MATCHES "^(yes|no)$")
+    if(NOT name MATCHES "^[a-z][a-z0-9]*$")
       message(FATAL_ERROR "${table}:${number}: a name in small letters and digits, "
-        "a code such as C04c and yes or no for vstup, expected:\n${line}")
+        "starting with a letter, expected:\n${line}")
+    elseif(NOT code MATCHES "^C[0-9][0-9][a-z]$")
+      message(FATAL_ERROR "${table}:${number}: a code such as C04c expected:\n${line}")
+    elseif(NOT vstup MATCHES "^(yes|no)$")
+      message(FATAL_ERROR "${table}:${number}: yes or no for vstup expected:\n${line}")
     endif()
     string(TOLOWER ${code} code_lower)
     if(name IN_LIST keys OR code_lower IN_LIST keys)
       message(FATAL_ERROR "${table}:${number}: ${name} or ${code} is in the table already")
+    endif()
+    if(NOT IS_DIRECTORY ${root}/${folder})
+      message(FATAL_ERROR "${table}:${number}: no folder ${folder} for ${name}")
     endif()
     list(APPEND names ${name})
     list(APPEND keys ${name} ${code_lower})
