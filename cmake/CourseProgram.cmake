@@ -50,7 +50,7 @@ course_checked_options(course_options)
 # The table of the programs (programs.txt): see ProgramTable.cmake.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH course_root)
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTable.cmake)
-course_read_programs(${course_root}/programs.txt)
+course_read_programs(${course_root}/programs.txt FOLDERS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${course_root}/programs.txt)
 
 # course_program(<name> [LINKS <library>...])

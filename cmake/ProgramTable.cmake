@@ -3,14 +3,15 @@
 # cmake/run.cmake (a script) and by the tests of tests/run alike, so it
 # declares nothing but the function.
 #
-# course_read_programs(<table file>)
+# course_read_programs(<table file> [FOLDERS])
 # Sets, in the caller's scope, course_programs to the programs' names in the
 # table's order, and for each name course_<name>_code, course_<name>_folder,
 # course_<name>_units (a list), course_<name>_vstup (TRUE or FALSE) and
-# course_<name>_shows. A line that is not a row, a name or a code given
-# twice, or a folder that is not there (beside the table) stops CMake with
-# the line's number.
+# course_<name>_shows. A line that is not a row, or a name or a code given
+# twice, stops CMake with the line's number; with FOLDERS (the build, which
+# reads each folder), also a folder that is not there beside the table.
 function(course_read_programs table)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "FOLDERS" "" "")
   file(STRINGS ${table} lines ENCODING UTF-8)
   cmake_path(GET table PARENT_PATH root)
   set(names)
@@ -44,7 +45,7 @@ function(course_read_programs table)
     if(name IN_LIST keys OR code_lower IN_LIST keys)
       message(FATAL_ERROR "${table}:${number}: ${name} or ${code} is in the table already")
     endif()
-    if(NOT IS_DIRECTORY ${root}/${folder})
+    if(arg_FOLDERS AND NOT IS_DIRECTORY ${root}/${folder})
       message(FATAL_ERROR "${table}:${number}: no folder ${folder} for ${name}")
     endif()
     list(APPEND names ${name})

@@ -1,7 +1,11 @@
-// A test program whose tests pass, fail and are skipped on purpose, for
-// the test of how a run's results are reported (report_test.cmake).
+// A test program whose tests pass, fail, are skipped and run too long on
+// purpose, for the test of how a run's results are reported
+// (report_test.cmake).
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 TEST(Probe, Passes)
 {
@@ -16,4 +20,11 @@ TEST(Probe, Fails)
 TEST(Probe, IsSkipped)
 {
     GTEST_SKIP() << "the probe skips this one";
+}
+
+// Run only on request (--gtest_also_run_disabled_tests), with a limit of a
+// second: it must be stopped at its limit.
+TEST(Probe, DISABLED_SleepsPastItsLimit)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(5));
 }

@@ -53,25 +53,35 @@ add_library(course_test_dialogue INTERFACE)
 target_sources(course_test_dialogue INTERFACE ${course_test_support_dir}/dialogue.cpp)
 target_link_libraries(course_test_dialogue INTERFACE course_test_support)
 
-# Every test ends within this many seconds; the slowest runs for about one.
+# Every test ends within this many seconds, or fails (its run enforces it:
+# test_main.cpp); the slowest runs for about one.
 set(course_test_timeout 30)
 # A test program's run, many tests in turn, within this many (a program
 # that one of its tests starts is stopped after 10: program_runner.h).
 set(course_test_run_timeout 600)
-# Each test program runs in this many parts, side by side.
-set(course_test_shards 2)
+# Each test program is started this many times, side by side as CTest's
+# parallelism allows; the runs share its tests as they go, so a run that
+# CTest starts once the others have taken every test only starts and ends.
+# As many as the machine has cores: more could never run at once.
+cmake_host_system_information(RESULT course_cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(course_cores LESS 2)
+  set(course_cores 2)
+endif()
+set(COURSE_TEST_RUNS ${course_cores} CACHE STRING
+  "How many times CTest starts each test program, the runs sharing its tests")
 
 # course_test_program(<name> [LABELLED])
 # A GoogleTest program, its sources added by the folders of tests/
 # (course_test in tests/CMakeLists.txt), compiled as one unit. LABELLED:
 # its tests run programs and carry the label "programs".
 #
-# CTest runs it course_test_shards times, each run a share of its tests
-# (<name>.run0, <name>.run1: GoogleTest's sharding), which write their
-# results to files; each test is then a CTest test of its own, named by the
-# test and its case, that reports its result from there
-# (course_test_result). Starting a test program costs as much as most of
-# its tests: it registers all of them.
+# CTest starts it COURSE_TEST_RUNS times (<name>.run0, <name>.run1, …),
+# each run taking tests that no other has taken yet (--claims, in a folder
+# that <name>.claims empties first) and writing their results to a file of
+# its own; each test is then a CTest test of its own, named by the test and
+# its case, that reports its result from there (course_test_result). The
+# runs enforce each test's time limit. Starting a test program costs as
+# much as most of its tests: it registers all of them.
 function(course_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "LABELLED" "" "")  # TRUE or FALSE
   add_executable(${name})
@@ -88,18 +98,21 @@ function(course_test_program name)
   if(arg_LABELLED)
     set(label_properties LABELS programs)
   endif()
-  math(EXPR last "${course_test_shards} - 1")
-  foreach(shard RANGE ${last})
-    set(file ${results_dir}/run${shard}.txt)
+  set(claims ${results_dir}/claims)
+  add_test(NAME ${name}.claims COMMAND ${CMAKE_COMMAND} -E rm -rf ${claims})
+  set_tests_properties(${name}.claims PROPERTIES FIXTURES_SETUP ${name}_claims ${label_properties})
+  math(EXPR last "${COURSE_TEST_RUNS} - 1")
+  foreach(run RANGE ${last})
+    set(file ${results_dir}/run${run}.txt)
     list(APPEND results ${file})
-    add_test(NAME ${name}.run${shard}
-      COMMAND ${name} --results=${file})
-    set_tests_properties(${name}.run${shard} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${course_test_shards};GTEST_SHARD_INDEX=${shard}"
-      FIXTURES_SETUP ${name} TIMEOUT ${course_test_run_timeout} COST 1000 ${label_properties})
+    add_test(NAME ${name}.run${run}
+      COMMAND ${name} --results=${file} --claims=${claims} --limit=${course_test_timeout})
+    set_tests_properties(${name}.run${run} PROPERTIES
+      FIXTURES_REQUIRED ${name}_claims FIXTURES_SETUP ${name}
+      TIMEOUT ${course_test_run_timeout} COST 1000 ${label_properties})
     if(arg_LABELLED)
       # tests/CMakeLists.txt: a wine prefix first, where wine runs them.
-      set_tests_properties(${name}.run${shard} PROPERTIES FIXTURES_REQUIRED course_wine)
+      set_tests_properties(${name}.run${run} PROPERTIES FIXTURES_REQUIRED "${name}_claims;course_wine")
     endif()
   endforeach()
 

@@ -27,7 +27,7 @@ endforeach()
 file(WRITE ${WORK}/read.cmake
   "cmake_minimum_required(VERSION 3.25)\n"
   "include(${SOURCE}/cmake/ProgramTable.cmake)\n"
-  "course_read_programs(\${TABLE})\n"
+  "course_read_programs(\${TABLE} FOLDERS)\n"
   "message(STATUS \"read: \${course_programs}\")\n")
 
 # read_table(<rows>...): the reader's output on a table of those rows, in
