@@ -5,6 +5,13 @@ option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckedBuild.cmake)
 
+# A static library gets its index from ar itself, not from a ranlib after
+# it: one process less in the build a student's first ./run waits for.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC AND NOT APPLE)
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcs <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_FINISH "")
+endif()
+
 # The warnings alone, for a tool of the tests that takes no sanitizer.
 add_library(course_warnings INTERFACE)
 target_compile_features(course_warnings INTERFACE cxx_std_20)
@@ -55,9 +62,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${course_root}/pr
 
 # course_program(<name> [LINKS <library>...])
 # The program <name> of the table, built into bin/<name> from its units.
-# Every program reads standard input through konzole; a program that reads
-# through the checked-input routines links vstup as well; LINKS are further
-# libraries of input/ that the program's own units need. In the web page's
+# Every program links the input routines (input/: vystup and cteni); LINKS
+# are further libraries that the program's own units need. In the web page's
 # build (COURSE_WEB) nothing is compiled: the program is the list of its
 # units (an INTERFACE library with SOURCES), which the page's compiler
 # compiles with the options that the build gives them.
@@ -88,10 +94,7 @@ function(course_program name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
     COURSE_FOLDER ${course_${name}_folder})
-  target_link_libraries(${name} PRIVATE course_options course_lesson konzole ${arg_LINKS})
-  if(course_${name}_vstup)
-    target_link_libraries(${name} PRIVATE vstup)
-  endif()
+  target_link_libraries(${name} PRIVATE course_options course_lesson vystup cteni ${arg_LINKS})
   course_checked_runtime(${name})
   # A program that uses nothing of the C++ runtime does not load it
   # (ELF linkers; elsewhere only what is used is loaded anyway).
