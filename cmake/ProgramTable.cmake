@@ -1,7 +1,7 @@
 # Reads the table of the programs, programs.txt at the project's root (its
-# first lines say what each column holds). Used by the build, by
-# cmake/run.cmake (a script) and by the tests of tests/run alike, so it
-# declares nothing but the function.
+# first lines say what each column holds), and finds the files of a
+# program. Used by the build, by cmake/run.cmake (a script) and by the
+# tests of tests/run alike, so it declares nothing but the functions.
 #
 # course_read_programs(<table file> [FOLDERS])
 # Sets, in the caller's scope, course_programs to the programs' names in the
@@ -14,6 +14,7 @@ function(course_read_programs table)
   cmake_parse_arguments(PARSE_ARGV 1 arg "FOLDERS" "" "")
   file(STRINGS ${table} lines ENCODING UTF-8)
   cmake_path(GET table PARENT_PATH root)
+  set(course_table_root ${root} PARENT_SCOPE)
   set(names)
   set(keys)  # names and codes, in small letters: what the starter matches
   set(number 0)
@@ -61,4 +62,70 @@ function(course_read_programs table)
     set(course_${name}_shows "${shows}" PARENT_SCOPE)
   endforeach()
   set(course_programs ${names} PARENT_SCOPE)
+endfunction()
+
+# course_program_files(<name> <out-var>)
+# The files a student reads to follow the program <name> of the table read
+# last, as paths relative to the table's folder: its own units, then every
+# header they include with quotes (found beside the including file or in
+# input/), and for a header of input/ its units, followed through their
+# includes in turn. The program's own files come first, then those of
+# input/. Reads the sources: called where the files are wanted, not for
+# every program the table names.
+function(course_program_files name out)
+  set(root ${course_table_root})
+  set(folder ${course_${name}_folder})
+  set(files)
+  foreach(unit IN LISTS course_${name}_units)
+    list(APPEND files ${root}/${folder}/${unit})
+  endforeach()
+  set(queue ${files})
+  while(queue)
+    list(POP_FRONT queue file)
+    cmake_path(GET file PARENT_PATH here)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        continue()
+      endif()
+      set(include ${CMAKE_MATCH_1})
+      set(found)
+      foreach(candidate ${here}/${include} ${root}/input/${include})
+        cmake_path(NORMAL_PATH candidate)
+        if(NOT found AND EXISTS ${candidate})
+          set(found ${candidate})
+        endif()
+      endforeach()
+      if(NOT found OR found IN_LIST files)
+        continue()
+      endif()
+      set(new ${found})
+      cmake_path(GET found PARENT_PATH found_dir)
+      if(found_dir STREQUAL "${root}/input")
+        # Its units: input/<name>.cpp, or input/<name>_<part>.cpp where
+        # one header has several (platforma.h).
+        cmake_path(GET found STEM stem)
+        file(GLOB units ${found_dir}/${stem}.cpp ${found_dir}/${stem}_*.cpp)
+        foreach(unit IN LISTS units)
+          if(NOT unit IN_LIST files)
+            list(APPEND new ${unit})
+          endif()
+        endforeach()
+      endif()
+      list(APPEND files ${new})
+      list(APPEND queue ${new})
+    endforeach()
+  endwhile()
+  set(own)
+  set(others)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH path ${root} ${file})
+    string(FIND "${path}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND own ${path})
+    else()
+      list(APPEND others ${path})
+    endif()
+  endforeach()
+  set(${out} ${own} ${others} PARENT_SCOPE)
 endfunction()
