@@ -4,6 +4,7 @@
 option(COURSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(COURSE_FUZZ "Build the fuzz target of the input routines (Clang)" OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckedBuild.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/InputUnits.cmake)
 
 # A static library gets its index from ar itself, not from a ranlib after
 # it: one process less in the build a student's first ./run waits for.
