@@ -404,9 +404,10 @@ async function chooseTab(driver, index) {
 // --- accessibility -------------------------------------------------------------
 
 
-// The contrast of every colour of text in the pane against its background,
-// each character counted (axe-core judges only what is on the screen).
-const lowContrast = (driver) => driver.eval(() => {
+// The contrast of every colour of text in the pane (or the element `root`
+// names) against its background, each character counted (axe-core judges
+// only what is on the screen).
+const lowContrast = (driver, root = '#kod') => driver.eval((root) => {
   const rgb = (c) => c.match(/[\d.]+/g).map(Number);
   const lum = ([r, g, b]) => {
     const f = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
@@ -421,7 +422,7 @@ const lowContrast = (driver) => driver.eval(() => {
     return [255, 255, 255];
   };
   const low = new Set();
-  const walker = document.createTreeWalker(document.getElementById('kod'), NodeFilter.SHOW_TEXT);
+  const walker = document.createTreeWalker(document.querySelector(root), NodeFilter.SHOW_TEXT);
   for (let n = walker.nextNode(); n; n = walker.nextNode()) {
     if (n.data.trim() === '')
       continue;
@@ -432,7 +433,71 @@ const lowContrast = (driver) => driver.eval(() => {
       low.add(`${e.className || e.tagName} ${getComputedStyle(e).color} ${ratio.toFixed(2)}:1`);
   }
   return [...low];
+}, root);
+
+// fn(lesson, tab) with each tab of each lesson shown in the pane.
+async function eachTab(driver, lessons, fn) {
+  for (const lesson of lessons) {
+    await open(driver, lesson);
+    const tabs = await sourceTabs(driver);
+    for (let i = 0; i < tabs.length; i++) {
+      await chooseTab(driver, i);
+      await fn(lesson, tabs[i]);
+    }
+  }
+}
+
+// Every file of each lesson, and its differences, above 4.5:1 throughout.
+const sourcesReadable = (driver, lessons) => eachTab(driver, lessons, async (lesson, tab) => {
+  const low = await lowContrast(driver);
+  check(low.length === 0, `${lesson}, ${tab}: text below 4.5:1`, low.map((l) => '  ' + l).join('\n'));
 });
+
+// --- the help ------------------------------------------------------------------
+
+// Which view of the page shows, and where the help's part `id` is.
+const view = (driver, id = 'napoveda') => driver.eval((id) => {
+  const part = document.getElementById(id);
+  const box = part ? part.getBoundingClientRect() : null;
+  return {
+    shown: ['uvod', 'lekce', 'napoveda'].filter((v) => !document.getElementById(v).hidden),
+    hash: location.hash,
+    partInView: box !== null && box.height > 0 && box.top >= -1 && box.top < innerHeight,
+    back: document.getElementById('napoveda-zpet').textContent,
+  };
+}, id);
+
+// The header's link to the help, and whether it is within the window.
+const helpLink = (driver) => driver.eval(() => {
+  const link = [...document.querySelectorAll('header a')].find((a) => a.textContent.trim() === 'Nápověda');
+  if (!link)
+    return null;
+  const box = link.getBoundingClientRect();
+  return {href: link.getAttribute('href'), inView: box.width > 0 && box.left >= 0
+    && box.right <= innerWidth && box.top >= 0 && box.bottom <= innerHeight};
+});
+
+// Links that name a part of the page that is not there.
+const danglingLinks = (driver) => driver.eval(() => [...document.querySelectorAll('a[href^="#napoveda"]')]
+  .map((a) => a.getAttribute('href').slice(1)).filter((id) => !document.getElementById(id)));
+
+// The help's link, at each width, from the intro and from a lesson.
+async function helpFromHeader(driver, width, height, what) {
+  const set = await driver.viewport(width, height);
+  for (const hash of ['', 'leapcheck']) {
+    await open(driver, hash);
+    await waitFor(driver, () => document.getElementById('stav') !== null);
+    const link = await helpLink(driver);
+    const where = `${hash || 'the intro'} at ${set.width}×${set.height} (${what})`;
+    if (!check(link !== null && link.href === '#napoveda' && link.inView,
+      `${where}: the header's link "Nápověda" is missing or out of view: ${shown(link)}`))
+      continue;
+    await driver.click(await driver.find('//header//a[normalize-space()="Nápověda"]'));
+    const now = await waitFor(driver, () => !document.getElementById('napoveda').hidden
+      && location.hash === '#napoveda', [], 5000).then(() => view(driver));
+    check(shown(now.shown) === shown(['napoveda']), `${where}: the help does not show alone: ${shown(now)}`);
+  }
+}
 
 // --- the cases -------------------------------------------------------------
 
@@ -729,11 +794,11 @@ const cases = {
       const LINES = 40000;
       fs.writeFileSync(script('twovalues'), programScript(wasiProgram(['1\n'.repeat(LINES + 1)])));
       const one = await ran('twovalues', '40,001 lines');
-      check(one.note !== null && one.note.includes('vynechané řádky 1.') && one.lines === LINES + 1,
+      check(one.note !== null && one.note.includes('vynechán 1 řádek.') && one.lines === LINES + 1,
         `40,001 lines: ${shown(one)}`);
       fs.writeFileSync(script('matrixtotal'), programScript(wasiProgram(Array(5).fill('2\n'.repeat(10000)))));
       const five = await ran('matrixtotal', 'five batches of 10,000 lines');
-      check(five.note !== null && five.note.includes('vynechané řádky 10\u00a0000.') && five.lines === LINES + 1,
+      check(five.note !== null && five.note.includes('vynecháno 10\u00a0000 řádků.') && five.lines === LINES + 1,
         `five batches of 10,000 short lines: ${shown(five)}`);
     });
   },
@@ -849,15 +914,10 @@ const cases = {
     await driver.viewport(1366, 768);
     const lessons = await driver.eval(() => [...document.querySelectorAll('nav a')]
       .map((a) => a.getAttribute('href').slice(1)));
-    for (const lesson of lessons) {
-      await open(driver, lesson);
-      const tabs = await sourceTabs(driver);
-      for (let i = 0; i < tabs.length; i++) {
-        await chooseTab(driver, i);
-        const cut = await cutLines(driver);
-        check(!cut.inner && !cut.cut, `1366×768: ${lesson}, ${cut.label}: lines cut`, `  ${shown(cut)}`);
-      }
-    }
+    await eachTab(driver, lessons, async (lesson) => {
+      const cut = await cutLines(driver);
+      check(!cut.inner && !cut.cut, `1366×768: ${lesson}, ${cut.label}: lines cut`, `  ${shown(cut)}`);
+    });
     // One Tab stop, and the arrow keys scroll it.
     await open(driver, 'mirrorline');
     await waitsForInput(driver);  // the input line has taken the focus by then
@@ -992,19 +1052,125 @@ const cases = {
     const tabs = await sourceTabs(driver);
     await chooseTab(driver, tabs.length - 1);
     await checkAccessible(driver, opt.modules, 'a diff view');
-    for (const lesson of ['inputguard', 'tally2', 'rootfinder2', 'splitreverse', 'overlaydemo']) {
-      await open(driver, lesson);
-      const all = await sourceTabs(driver);
-      for (let i = 0; i < all.length; i++) {
-        await chooseTab(driver, i);
-        const low = await lowContrast(driver);
-        check(low.length === 0, `${lesson}, ${all[i]}: text below 4.5:1`, low.map((l) => '  ' + l).join('\n'));
-      }
-    }
+    await sourcesReadable(driver, ['inputguard', 'tally2', 'rootfinder2', 'splitreverse', 'overlaydemo']);
     await driver.viewport(390, 844, {touch: true});
     await open(driver, 'tally3');
     await waitsForInput(driver);
     await checkAccessible(driver, opt.modules, 'the phone layout');
+  },
+
+  // The help: from the header of a lesson, and from the end-of-run line of
+  // a finished program to the part on statuses; back returns to the lesson
+  // as it was, its run's log and status kept.
+  async help(driver) {
+    await driver.viewport(1366, 768);
+    await open(driver, 'leapcheck');
+    await waitsForInput(driver);
+    await typeLine(driver, '2000');
+    check(await endStatus(driver) === 0, 'leapcheck 2000 did not end with status 0');
+    const ended = await driver.eval(() => {
+      const link = document.querySelector('#stav a');
+      return {line: document.getElementById('stav').textContent, href: link?.getAttribute('href'),
+        text: link?.textContent};
+    });
+    const statusLinked = check(ended.line === `${ENDED}0.` && ended.href === '#napoveda-kody'
+      && ended.text === 'návratovým kódem 0', `the end-of-run line does not link its status to the help: ${shown(ended)}`);
+    const lessonAsItWas = async (what) => {
+      await waitFor(driver, () => !document.getElementById('lekce').hidden, [], 5000).catch(() => {});
+      const now = await view(driver);
+      const kept = await driver.eval(() => ({status: document.getElementById('stav').textContent,
+        echo: document.querySelector('[data-vstup]')?.textContent}));
+      check(shown(now.shown) === shown(['lekce']) && now.hash === '#leapcheck'
+        && kept.status === `${ENDED}0.` && kept.echo === '2000\n',
+      `${what}: not back at leapcheck as it was: ${shown({...now, ...kept})}`);
+    };
+    const link = await helpLink(driver);
+    if (!check(link !== null && link.href === '#napoveda' && link.inView,
+      `a lesson: the header's link "Nápověda" is missing or out of view: ${shown(link)}`))
+      return;
+    await driver.click(await driver.find('//header//a[normalize-space()="Nápověda"]'));
+    await waitFor(driver, () => !document.getElementById('napoveda').hidden, [], 5000);
+    const help = await view(driver);
+    check(shown(help.shown) === shown(['napoveda']) && help.back === 'Zpět na příklad leapcheck',
+      `the header's "Nápověda": ${shown(help)}`);
+    const dangling = await danglingLinks(driver);
+    check(dangling.length === 0, `links to parts of the help that are not there: ${shown(dangling)}`);
+    await driver.eval(() => history.back());
+    await lessonAsItWas('back from the help');
+    if (!statusLinked)
+      return;
+    await driver.click(await driver.find('#stav a'));
+    await waitFor(driver, () => !document.getElementById('napoveda').hidden, [], 5000);
+    const statuses = await view(driver, 'napoveda-kody');
+    check(statuses.hash === '#napoveda-kody' && statuses.partInView
+      && await driver.eval(() => document.getElementById('napoveda-kody').textContent.includes('0: program doběhl')),
+    `the status's link does not show the part on statuses: ${shown(statuses)}`);
+    await driver.click(await driver.find('#napoveda-zpet'));
+    await lessonAsItWas('"Zpět na příklad leapcheck"');
+    await open(driver, 'napoveda-kody');
+    check((await view(driver, 'napoveda-kody')).partInView, 'index.html#napoveda-kody: the part is not in view');
+    await helpFromHeader(driver, 1366, 768, 'wide');
+    await helpFromHeader(driver, 390, 844, 'a phone');
+  },
+
+  // The dark scheme (the browser started with prefers-color-scheme: dark):
+  // the page dark indeed, axe-core without a serious violation on the
+  // intro, a finished run, the help and the stepping view with its memory
+  // drawn, every highlighted character of the sources and of the stepped
+  // code at 4.5:1 or more.
+  async dark(driver) {
+    await driver.viewport(1366, 768);
+    await open(driver, '');
+    const colours = await driver.eval(() => {
+      const lum = (c) => {
+        const [r, g, b] = c.match(/[\d.]+/g).map(Number).map((v) => (v /= 255) <= 0.03928 ? v / 12.92
+          : ((v + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const style = getComputedStyle(document.body);
+      return {dark: matchMedia('(prefers-color-scheme: dark)').matches,
+        background: lum(style.backgroundColor), text: lum(style.color)};
+    });
+    check(colours.dark, 'the browser does not report prefers-color-scheme: dark');
+    check(colours.background < 0.05 && colours.text > 0.5,
+      `the page is not dark: luminance of its background ${colours.background}, of its text ${colours.text}`);
+    await checkAccessible(driver, opt.modules, 'the intro, dark');
+    await open(driver, 'leapcheck');
+    await waitsForInput(driver);
+    await typeLine(driver, '2000');
+    await endStatus(driver);
+    await checkAccessible(driver, opt.modules, 'a finished run, dark');
+    await open(driver, 'napoveda-kody');
+    await checkAccessible(driver, opt.modules, 'the help, dark');
+    await sourcesReadable(driver, ['inputguard', 'tally2']);
+    // copyvariants reads nothing: its steps into copyArray1 draw arrows.
+    await open(driver, 'copyvariants');
+    await driver.click(await driver.find('#krokovat'));
+    const idle = () => waitFor(driver, () => {
+      const bar = document.getElementById('krokovani');
+      return !bar.hidden && !bar.hasAttribute('data-bezi') && document.getElementById('cislo-kroku').textContent;
+    }, [], 30000);
+    let arrow = false;
+    for (let steps = 0; steps < 40 && !arrow; steps++) {
+      const before = await idle();
+      // The arrows are drawn at the frame after the step's view.
+      arrow = await driver.eval(() => new Promise((resolve) => {
+        const drawn = () => resolve(document.querySelector('#obraz .sipka') !== null);
+        requestAnimationFrame(() => requestAnimationFrame(drawn));
+        setTimeout(drawn, 500);
+      }));
+      if (!arrow) {
+        await driver.click(await driver.find('[data-akce="step"]'));
+        await waitFor(driver, (before) => document.getElementById('cislo-kroku').textContent !== before,
+          [before], 30000);
+      }
+    }
+    check(arrow, 'copyvariants: 40 steps drew no arrow');
+    await checkAccessible(driver, opt.modules, 'the stepping view with its memory drawn, dark');
+    const low = await lowContrast(driver, '.krokovany');
+    check(low.length === 0, 'the stepped code, dark: text below 4.5:1', low.map((l) => '  ' + l).join('\n'));
+    if (opt.shots)
+      await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-dark-stepping.png`));
   },
 };
 
@@ -1038,7 +1204,8 @@ if (testCase === 'export') {
 } else {
   const started = Date.now();
   const driver = await launch(opt.engine, {modules: opt.modules, chromium: opt.chromium,
-    firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser']});
+    firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser'],
+    scheme: testCase === 'dark' ? 'dark' : 'light'});
   try {
     await cases[testCase](driver);
     check(driver.errors.length === 0, `errors in the page: ${shown(driver.errors)}`);

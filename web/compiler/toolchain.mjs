@@ -200,7 +200,7 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
     const own = files.filter((f) => !f.path.startsWith('input/'));
     const sources = own.map((f) => f.path).filter((path) => /\.(cpp|cc|cxx)$/.test(path));
     if (sources.length === 0)
-      return {ok: false, messages: 'Lekce nemá žádný zdrojový soubor .cpp.\n', wasm: null};
+      return {ok: false, messages: 'Příklad nemá žádný zdrojový soubor .cpp.\n', wasm: null};
     const inputs = {...library.headers};
     for (const f of own)
       inputs[f.path] = f.text;

@@ -2,13 +2,18 @@
 // #<code>, in any case), the menu (opened and closed by the header's
 // "Příklady" on a narrow screen, the current lesson marked and scrolled into
 // its view), the lesson's title, the intro and its note about an unknown
-// name.
+// name, and the help (#napoveda, or #<the id of a part of it>, which is
+// then scrolled to).
 //
-//   onLesson(listener)   listener(lesson or null) at every route, in the
-//                        order subscribed (main.mjs subscribes the
-//                        terminal first)
+//   onLesson(listener)   listener(lesson or null) at every route to a
+//                        lesson or the intro, in the order subscribed
+//                        (main.mjs subscribes the terminal first)
 //   current()            the lesson shown, or null
 //   start()              routes the address now and at each change
+//
+// The help is shown over the lesson, which stays as it was (its run, its
+// editor): a route from the help back to the same lesson only shows it
+// again, and announces nothing.
 //
 // A route changes only what it shows and leaves the reading of the layout
 // (the menu's scroll) to the next frame, so that no forced layout holds up
@@ -26,6 +31,7 @@ for (const lesson of lessons) {
 }
 
 let shown = null;
+let helpShown = false;
 const listeners = [];
 
 export function onLesson(listener) {
@@ -52,7 +58,7 @@ function showMenu(open, scroll = 'now') {
 function markInMenu(scroll) {
   let marked = null;
   for (const link of menu.querySelectorAll('a')) {
-    if (shown && link.getAttribute('href') === `#${shown.program}`) {
+    if (shown && !helpShown && link.getAttribute('href') === `#${shown.program}`) {
       link.setAttribute('aria-current', 'page');
       marked = link;
     } else {
@@ -83,23 +89,31 @@ menu.addEventListener('click', (event) => {
 
 // --- the lesson and the intro --------------------------------------------------
 
+// One view of main at a time: 'uvod', 'lekce' or 'napoveda'. What the
+// help leaves starts at its top (main scrolls on a wide screen).
+function showView(view) {
+  if (helpShown && view !== 'napoveda')
+    document.querySelector('main').scrollTop = 0;
+  for (const id of ['uvod', 'lekce', 'napoveda'])
+    $(id).hidden = id !== view;
+  document.body.toggleAttribute('data-lekce', view === 'lekce');
+  document.body.toggleAttribute('data-napoveda', view === 'napoveda');
+  helpShown = view === 'napoveda';
+}
+
 function showTitle(lesson) {
-  $('uvod').hidden = true;
-  $('lekce').hidden = false;
-  document.body.setAttribute('data-lekce', '');
+  showView('lekce');
   $('nazev').textContent = `${lesson.code} ${lesson.program}`;
   let shows = lesson.shows;
   if (lesson.laterSibling)
-    shows += ` (rozdíly proti tomuto příkladu ukazuje <a href="#${lesson.laterSibling}">`
+    shows += ` (co se změnilo, ukazuje příklad <a href="#${lesson.laterSibling}">`
       + `${lesson.laterSibling}</a>)`;
   $('popis').innerHTML = shows;
   document.title = `${lesson.code} ${lesson.program} – ${TITLE}`;
 }
 
 function showIntro(unknown) {
-  $('lekce').hidden = true;
-  $('uvod').hidden = false;
-  document.body.removeAttribute('data-lekce');
+  showView('uvod');
   const note = $('neznamy');
   note.hidden = unknown === null;
   if (unknown !== null)
@@ -116,6 +130,39 @@ function showCompilerSize() {
   $('velikost-prekladace').textContent = `asi ${Math.max(1, Math.round(bytes / 1e6))} MB`;
 }
 
+// --- the help ------------------------------------------------------------------
+
+const help = $('napoveda');
+const HELP = 'napoveda';
+
+// The help's part that the address names: the help itself, or an element
+// inside it with that id; null where the address names no part of it.
+function helpPart(name) {
+  if (name === HELP)
+    return help;
+  const part = name.startsWith(`${HELP}-`) ? document.getElementById(name) : null;
+  return part && help.contains(part) ? part : null;
+}
+
+// The help, its link back to what was shown, and the part asked for in
+// view and focused (marked while it is not the whole help); at once, for
+// a route to the help starts no program.
+function showHelp(part) {
+  showView('napoveda');
+  const back = $('napoveda-zpet');
+  back.href = shown ? `#${shown.program}` : '#';
+  back.textContent = shown ? `Zpět na příklad ${shown.program}` : 'Zpět na úvod';
+  document.title = `Nápověda – ${TITLE}`;
+  for (const marked of help.querySelectorAll('[data-odkazano]'))
+    marked.removeAttribute('data-odkazano');
+  if (part !== help)
+    part.setAttribute('data-odkazano', '');
+  if (!part.hasAttribute('tabindex'))
+    part.tabIndex = -1;
+  part.focus({preventScroll: true});
+  part.scrollIntoView({block: 'start'});
+}
+
 function route() {
   let name = location.hash.slice(1);
   try {
@@ -123,7 +170,16 @@ function route() {
   } catch {
     // a malformed escape stays as it was typed
   }
+  const part = helpPart(name);
   const lesson = byName.get(name.toLowerCase()) ?? null;
+  if (part || (lesson && lesson === shown && helpShown)) {
+    if (part)
+      showHelp(part);
+    else
+      showTitle(lesson);
+    showMenu(false, 'next frame');
+    return;
+  }
   shown = lesson;
   if (lesson)
     showTitle(lesson);

@@ -46,7 +46,9 @@
 // many lines went. A finding and a note of a checked run go into the log
 // where they came, after what the program wrote before them, each with a
 // control that shows its line; a finding is an alert for a screen reader,
-// and the status line says that the check stopped the program.
+// and the status line says that the check stopped the program. Where the
+// status line names a status ("… s návratovým kódem 1."), those words link
+// to the help's part on statuses.
 import {startProgram} from '../runtime/run.mjs';
 
 const LOG_LINES = 40000;     // the longest lesson writes 32772
@@ -72,6 +74,20 @@ const findingListeners = [];
 const showLineListeners = [];
 
 const CHECK_STOPPED = 'Kontrola chyb program zastavila.';
+const STATUSES_HELP = '#napoveda-kody';  // the help's part on statuses, in index.html
+
+// The status line says text; a status in it links to the help.
+function say(text) {
+  const named = /^(.*)(návratovým kódem -?\d+)(.*)$/s.exec(text);
+  if (!named) {
+    status.textContent = text;
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = STATUSES_HELP;
+  link.textContent = named[2];
+  status.replaceChildren(named[1], link, named[3]);
+}
 
 // --- the log -----------------------------------------------------------------
 
@@ -107,9 +123,16 @@ function droppedLines(n) {
     droppedNote.setAttribute('data-vynechano', '');
     log.insertBefore(droppedNote, log.firstChild);
   }
-  droppedNote.textContent = '… Starší výstup programu se sem už nevejde: vynechané řádky '
-    + dropped.toLocaleString('cs') + '. Terminál ukazuje nejvýš '
-    + LOG_LINES.toLocaleString('cs') + ' posledních řádků.\n';
+  droppedNote.textContent = `… Starší výstup programu se sem už nevejde: ${droppedCount(dropped)}.`
+    + ` Terminál ukazuje nejvýše posledních ${LOG_LINES.toLocaleString('cs')} řádků.\n`;
+}
+
+// Czech counts: vynechán 1 řádek, vynechány 2 řádky, vynecháno 5 řádků.
+function droppedCount(n) {
+  const count = n.toLocaleString('cs');
+  if (n === 1)
+    return `vynechán ${count} řádek`;
+  return n >= 2 && n <= 4 ? `vynechány ${count} řádky` : `vynecháno ${count} řádků`;
 }
 
 // Where text must start so that it has at most `lines` line feeds and
@@ -274,7 +297,7 @@ function finish(text, next = againButton) {
   terminal.removeAttribute('data-ceka');
   const focusHere = focusInTerminal();
   setRunning(false);
-  status.textContent = text;
+  say(text);
   if (focusHere && text !== '')
     next.focus({preventScroll: true});
 }
@@ -367,7 +390,7 @@ export function start({program, version, wasm, step = null, checked = false, aga
   }
   clearLog();
   field.value = '';
-  status.textContent = `Běží ${version} program ${program}${checked ? ' s kontrolou chyb' : ''}.`;
+  say(`Běží ${version} program ${program}${checked ? ' s kontrolou chyb' : ''}.`);
   setRunning(true);
   focusAtNextFrame(mine);
   if (checked)
@@ -396,7 +419,7 @@ export function stop(text = '') {
   if (run)
     finish(text);
   else
-    status.textContent = text;
+    say(text);
 }
 
 export function again() {
@@ -416,7 +439,7 @@ export function host({status: text, send, end, stop: stopped}) {
   run = mine;
   clearLog();
   field.value = '';
-  status.textContent = text;
+  say(text);
   setRunning(true);
   const here = () => run === mine;
   return {
@@ -438,7 +461,7 @@ export function host({status: text, send, end, stop: stopped}) {
     },
     status(line) {
       if (here())
-        status.textContent = line;
+        say(line);
     },
     end(line) {
       if (here())
