@@ -4,8 +4,17 @@ rem example code: run inputguard, run C04c (PowerShell: .\run.cmd C04c);
 rem run --kontrola C04c builds it with the compiler's checks.
 rem cmake\run.cmake does the work and prints the program to start (relative
 rem to this folder), or the status to end with (cmd.exe cannot see the status
-rem of a command in for /f).
+rem of a command in for /f). Without CMake it says what to install, and
+rem ends with 2, as run does.
 setlocal
+set "cmake_found="
+rem Where cmd.exe would find cmake, by the endings a program has.
+for %%c in (cmake.exe cmake.com cmake.bat cmake.cmd) do if not "%%~$PATH:c"=="" set "cmake_found=1"
+if not defined cmake_found (
+  >&2 echo Jak nainstalovat CMake a prekladac C++, popisuje cast "Prvni kroky" v souboru README.md.
+  >&2 echo Chybi CMake: prikaz cmake se nenasel.
+  exit /b 2
+)
 set "answer="
 for /f "usebackq delims=" %%a in (`cmake -P "%~dp0cmake\run.cmake" -- %*`) do set "answer=%%a"
 if not defined answer exit /b 1

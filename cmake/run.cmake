@@ -12,11 +12,12 @@
 # (--checked-report): it shows the reports and names the error in Czech
 # (checked/report.cmake). Standard output gets one line: the path of the
 # built program, relative to the project's folder, or the status the
-# starter ends with (1: the build failed, 2: no such program). cmake -P
-# can end only with 0 or 1, and cmd.exe cannot see that status behind
-# for /f, so the status travels on that line. The path is relative because
-# cmd.exe would read the letters of a whole path outside ASCII (a user's
-# folder named with diacritics) in another code page.
+# starter ends with (1: the build failed, 2: no such program, or no
+# compiler or build tool installed). cmake -P can end only with 0 or 1,
+# and cmd.exe cannot see that status behind for /f, so the status travels
+# on that line. The path is relative because cmd.exe would read the
+# letters of a whole path outside ASCII (a user's folder named with
+# diacritics) in another code page.
 # Everything for the student goes to standard error, without diacritics,
 # like the programs' own texts, so that every terminal shows it (cmd.exe
 # too). The environment variable COURSE_RUN_STARTER is the command the
@@ -34,6 +35,34 @@ include(${CMAKE_CURRENT_LIST_DIR}/checked/report.cmake)
 # The one line for the starter.
 function(course_run_answer line)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${line}")
+endfunction()
+
+# course_run_missing(<configure's output> <out-var>): what CMake's output
+# says is not installed, in Czech ("prekladac C++"), or "" for any other
+# failure (a compiler that is there and fails, an error in a build file).
+# CMake says it in its own words, those of CMake 3.25 here; where another
+# version words them otherwise, the failure is told as any other (status
+# 1), with CMake's output above.
+function(course_run_missing log out)
+  set(what "")
+  # None on the PATH; none where CXX or CMAKE_CXX_COMPILER points; no
+  # Visual Studio for its generator.
+  set(no_compiler "No CMAKE_CXX_COMPILER could be found"
+    "Could not find compiler set in environment variable CXX"
+    "is not a full path (to an existing compiler tool|and was not found in the PATH)"
+    "could not find any instance of Visual Studio")
+  list(JOIN no_compiler "|" no_compiler)
+  if(log MATCHES "${no_compiler}")
+    set(what "prekladac C++")
+  elseif(log MATCHES "unable to find a build program corresponding to")
+    # On Windows the tool comes with the compiler (Visual Studio, MinGW).
+    if(CMAKE_HOST_WIN32)
+      set(what "prekladac C++")
+    else()
+      set(what "nastroj pro preklad (make nebo Ninja)")
+    endif()
+  endif()
+  set(${out} "${what}" PARENT_SCOPE)
 endfunction()
 
 # The arguments after "--".
@@ -175,20 +204,31 @@ if(NOT configured)
   if(NOT status EQUAL 0)
     # The next run chooses the generator and the compiler anew.
     file(REMOVE ${binary}/CMakeCache.txt)
-    message(NOTICE "${log}\n"
-      "Az to napravite (napriklad nainstalujete prekladac C++), spustte znovu: ${again}\n"
-      "CMake nepripravil preklad programu ${name}; duvod vypsal vyse.")
-    course_run_answer(1)
+    course_run_missing("${log}" missing)
+    if(missing)
+      message(NOTICE "${log}\n"
+        "Jak nainstalovat ${missing}, popisuje cast \"Prvni kroky\" v souboru README.md.\n"
+        "Pak spustte znovu: ${again}\n"
+        "CMake nenasel ${missing}, program ${name} nejde prelozit.")
+      course_run_answer(2)
+    else()
+      message(NOTICE "${log}\n"
+        "Opravte chyby a spustte znovu: ${again}\n"
+        "CMake nepripravil preklad programu ${name}; duvod vypsal vyse.")
+      course_run_answer(1)
+    endif()
     return()
   endif()
   file(READ ${answer_file} program)
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${binary} --config ${config} --target ${name}
+# In parallel: Make builds one step at a time unless told (Ninja does by
+# itself), and a first run builds the input library's units too.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${binary} --config ${config} --target ${name} --parallel
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
   message(NOTICE "${log}\n"
-    "Po oprave ho spustte znovu: ${again}\n"
+    "Opravte chyby a spustte znovu: ${again}\n"
     "Program ${name} nejde prelozit; chyby vypsal prekladac vyse.")
   course_run_answer(1)
   return()

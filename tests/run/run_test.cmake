@@ -31,13 +31,20 @@ function(copy_tree tree)
   endforeach()
 endfunction()
 
+# run_with(<environment> <command>...): the command with those variables
+# set (cmake -E env; "" for none), on the standard input written last;
+# sets status, out and err where it is called (it is a macro).
+macro(run_with environment)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${ARGN}
+    INPUT_FILE ${WORK}/input.txt
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endmacro()
+
 # run_program(<tree> <input> <argument>...): ./run with that standard
 # input; sets status, out and err in the caller.
 function(run_program tree input)
   file(WRITE ${WORK}/input.txt "${input}")
-  execute_process(COMMAND ${tree}/run ${ARGN}
-    INPUT_FILE ${WORK}/input.txt
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  run_with("" ${tree}/run ${ARGN})
   set(status "${status}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
@@ -51,6 +58,25 @@ function(expect what status_wanted text)
   string(FIND "${out}" "${text}" at)
   if(at EQUAL -1)
     fail("${what}: no \"${text}\" on standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+endfunction()
+
+# expect_failure(<what> <status> <text shown> <end>): the run ended with
+# that status, wrote nothing on standard output, and showed the text (a
+# compiler's or CMake's output) on standard error, which ends with <end>:
+# what to type, then, last, what went wrong.
+function(expect_failure what status_wanted shown end)
+  string(FIND "${err}" "${shown}" at)
+  string(LENGTH "${err}" length)
+  string(LENGTH "${end}" end_length)
+  set(err_end "")
+  if(length GREATER_EQUAL end_length)
+    math(EXPR from "${length} - ${end_length}")
+    string(SUBSTRING "${err}" ${from} -1 err_end)
+  endif()
+  if(NOT status EQUAL status_wanted OR at EQUAL -1 OR NOT err_end STREQUAL end OR NOT out STREQUAL "")
+    fail("${what}: status ${status}, expected ${status_wanted}, with ${shown} "
+      "shown and at the end\n${end}standard output:\n${out}\nstandard error:\n${err}")
   endif()
 endfunction()
 
@@ -135,6 +161,14 @@ function(expect_checked_line fault)
   endif()
 endfunction()
 
+# What run, run.cmd and run.cmake say, last, when CMake or a compiler is
+# not installed.
+string(CONCAT missing_cmake
+  "Jak nainstalovat CMake a prekladac C++, popisuje cast \"Prvni kroky\" v souboru README.md.\n"
+  "Chybi CMake: prikaz cmake se nenasel.\n")
+set(missing_help_compiler "Jak nainstalovat prekladac C++, popisuje cast \"Prvni kroky\" v souboru README.md.\n")
+set(missing_compiler "CMake nenasel prekladac C++, program greeting nejde prelozit.\n")
+
 # The lines of FACTS: name|folder|files.
 file(STRINGS ${FACTS} facts)
 
@@ -206,41 +240,63 @@ elseif(CASE STREQUAL "unknown")
 
 elseif(CASE STREQUAL "status")
   # The program's own status comes back: inputguard ends with 1 once the
-  # input has ended. A compiler that cannot be found, and a lesson that does
-  # not compile, end with 1: CMake's or the compiler's output, then what to
-  # type, then, last, what went wrong. The next run finds the compiler anew.
+  # input has ended. A lesson that does not compile ends with 1: the
+  # compiler's output, then what to type, then, last, what went wrong.
   copy_tree(${tree})
   run_program(${tree} "" inputguard)
   expect("./run inputguard with no input" 1 "Konec vstupnich dat")
-  # expect_failure(<environment> <text shown> <line before the last> <last line>)
-  function(expect_failure environment shown type_line last)
-    set(end "${type_line}${last}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${tree}/run greeting
-      INPUT_FILE ${WORK}/input.txt
-      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    string(FIND "${err}" "${shown}" at)
-    string(LENGTH "${err}" length)
-    string(LENGTH "${end}" end_length)
-    set(err_end "")
-    if(length GREATER_EQUAL end_length)
-      math(EXPR from "${length} - ${end_length}")
-      string(SUBSTRING "${err}" ${from} -1 err_end)
-    endif()
-    if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT err_end STREQUAL end OR NOT out STREQUAL "")
-      fail("./run greeting ${environment}: status ${status}, expected 1, with ${shown} "
-        "shown and at the end\n${end}standard output:\n${out}\nstandard error:\n${err}")
-    endif()
-  endfunction()
-  file(REMOVE_RECURSE ${tree}/build-run)
-  expect_failure(CXX=${WORK}/no-such-compiler no-such-compiler
-    "Az to napravite (napriklad nainstalujete prekladac C++), spustte znovu: ${tree}/run greeting\n"
-    "CMake nepripravil preklad programu greeting; duvod vypsal vyse.\n")
-  run_program(${tree} "" greeting)
-  expect("./run greeting after a compiler that was not found" 0 "Nazdar Svete\n\n")
   file(APPEND ${tree}/basics/greeting/C01a.cpp "\nthis is no C++\n")
-  expect_failure("" C01a.cpp
-    "Po oprave ho spustte znovu: ${tree}/run greeting\n"
+  run_with("" ${tree}/run greeting)
+  string(CONCAT end "Opravte chyby a spustte znovu: ${tree}/run greeting\n"
     "Program greeting nejde prelozit; chyby vypsal prekladac vyse.\n")
+  expect_failure("./run greeting with an error in C01a.cpp" 1 C01a.cpp "${end}")
+
+elseif(CASE STREQUAL "missing")
+  # What is not installed ends with 2 and says what to install and where
+  # the README tells how: CMake, with sh started by its full path and a
+  # PATH that holds only what run needs but cmake; a compiler, on a PATH
+  # of CMake and a build tool only, or where CXX points to none; the
+  # build tool, on a PATH of CMake only. A program that is there and is
+  # no compiler is any other failure (1). The next run finds all anew.
+  copy_tree(${tree})
+  find_program(sh sh REQUIRED)
+  find_program(dirname dirname REQUIRED)
+  find_program(ninja NAMES ninja ninja-build make REQUIRED)
+  foreach(tools "dirname" "dirname|cmake" "dirname|cmake|ninja")
+    string(REPLACE "|" ";" tools "${tools}")
+    list(JOIN tools "-" folder)
+    set(folder ${WORK}/path-${folder})
+    file(MAKE_DIRECTORY ${folder})
+    foreach(tool IN LISTS tools)
+      if(tool STREQUAL "cmake")
+        file(CREATE_LINK ${CMAKE_COMMAND} ${folder}/cmake SYMBOLIC)
+      else()
+        cmake_path(GET ${tool} FILENAME name)
+        file(CREATE_LINK ${${tool}} ${folder}/${name} SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+  set(again "Pak spustte znovu: ${tree}/run greeting\n")
+  set(no_compiler "${missing_help_compiler}${again}${missing_compiler}")
+  file(WRITE ${WORK}/input.txt "")
+  foreach(case
+      "PATH=${WORK}/path-dirname|2|${missing_cmake}"
+      "PATH=${WORK}/path-dirname-cmake|2|Jak nainstalovat nastroj pro preklad (make nebo Ninja), popisuje cast \"Prvni kroky\" v souboru README.md.\n${again}CMake nenasel nastroj pro preklad (make nebo Ninja), program greeting nejde prelozit.\n"
+      "PATH=${WORK}/path-dirname-cmake-ninja|2|${no_compiler}"
+      "CXX=${WORK}/no-such-compiler|2|${no_compiler}"
+      "CXX=${CMAKE_COMMAND}|1|Opravte chyby a spustte znovu: ${tree}/run greeting\nCMake nepripravil preklad programu greeting\; duvod vypsal vyse.\n")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 environment)
+    list(GET case 1 status_wanted)
+    list(GET case 2 end)
+    run_with("${environment}" ${sh} ${tree}/run greeting)
+    expect_failure("./run greeting with ${environment}" ${status_wanted} "" "${end}")
+  endforeach()
+  if(NOT err MATCHES "CMake Error")
+    fail("./run greeting with CXX=${CMAKE_COMMAND} did not show CMake's output:\n${err}")
+  endif()
+  run_program(${tree} "" greeting)
+  expect("./run greeting after what was missing" 0 "Nazdar Svete\n\n")
 
 elseif(CASE STREQUAL "failed_configure")
   # A maintainer's configure that stopped (GoogleTest missing) leaves the
@@ -314,7 +370,8 @@ elseif(CASE STREQUAL "cmd")
   # what the test asks for and records its arguments: the starter passes
   # the name on, ends with the status it is told, and starts the program
   # it is told (a path relative to its folder, with forward slashes, as
-  # CMake writes it), passing its status back.
+  # CMake writes it), passing its status back; with no CMake at all, it
+  # says what to install, as run does.
   if(NOT "$ENV{COURSE_LAUNCHER}" MATCHES "wine" OR "$ENV{COURSE_PROGRAM_DIR}" STREQUAL "")
     message("skipped: run.cmd is tried under wine only")
     return()
@@ -329,6 +386,24 @@ elseif(CASE STREQUAL "cmd")
   file(WRITE ${WORK}/stub/cmake.cmd
     "@echo off\r\n> \"%~dp0arguments.txt\" echo %*\r\ntype \"%~dp0answer.txt\"\r\n")
   string(REPLACE "/" "\\" work_native "${WORK}")  # as cmd.exe writes it
+  # run_cmd(<PATH> <arguments>): run.cmd with those arguments, that PATH
+  # and no input; sets status, out and err (with LF line ends).
+  function(run_cmd path arguments)
+    file(WRITE ${WORK}/input.txt "")
+    execute_process(COMMAND $ENV{COURSE_LAUNCHER} cmd /c
+        "set PATH=${path} & Z:${work_native}\\run.cmd ${arguments}"
+      # Files, not pipes: a process that wine starts beside the program
+      # may hold its output open long after the program has ended.
+      INPUT_FILE ${WORK}/input.txt OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt
+      RESULT_VARIABLE status)
+    file(READ ${WORK}/out.txt out)
+    file(READ ${WORK}/err.txt err)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    string(REPLACE "\r\n" "\n" err "${err}")
+    set(status "${status}" PARENT_SCOPE)
+    set(out "${out}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
   # A checked run: the program's status is passed on to the second call,
   # which shows the checks' reports, and comes back.
   foreach(step "2|nosuch|2|" "1|greeting|1|" "build-run/bin/greeting.exe|greeting|0|Nazdar Svete"
@@ -340,16 +415,7 @@ elseif(CASE STREQUAL "cmd")
     list(GET step 2 status_wanted)
     list(GET step 3 text)
     file(WRITE ${WORK}/stub/answer.txt "${answer}\r\n")
-    file(WRITE ${WORK}/input.txt "")
-    execute_process(COMMAND $ENV{COURSE_LAUNCHER} cmd /c
-        "set PATH=Z:${work_native}\\stub;%PATH% & Z:${work_native}\\run.cmd ${argument}"
-      # Files, not pipes: a process that wine starts beside the program
-      # may hold its output open long after the program has ended.
-      INPUT_FILE ${WORK}/input.txt OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt
-      RESULT_VARIABLE status)
-    file(READ ${WORK}/out.txt out)
-    file(READ ${WORK}/err.txt err)
-    string(REPLACE "\r\n" "\n" out "${out}")
+    run_cmd("Z:${work_native}\\stub;%PATH%" "${argument}")
     expect("run.cmd ${argument} told ${answer}" ${status_wanted} "${text}")
     file(READ ${WORK}/stub/arguments.txt arguments)
     string(STRIP "${arguments}" arguments)
@@ -361,6 +427,12 @@ elseif(CASE STREQUAL "cmd")
       fail("run.cmd ran cmake ${arguments}\nexpected cmake ${arguments_wanted}")
     endif()
   endforeach()
+  # With no cmake on the PATH: what run says, and status 2.
+  run_cmd("C:\\windows\\system32;C:\\windows" greeting)
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL missing_cmake)
+    fail("run.cmd greeting with no cmake: status ${status}, expected 2, standard output:\n"
+      "${out}\nstandard error:\n${err}\nexpected:\n${missing_cmake}")
+  endif()
 
 elseif(CASE MATCHES "^checked_(gcc|clang)$")
   # ./run --kontrola with COMPILER, on each fault of tests/check/faults.json
