@@ -15,13 +15,16 @@
 //   step-worker.js  the step worker's script, as a data script;
 //   editor/     the editor's script and style;
 //   compiler/   the compiler, as pack.mjs packed it (--compiler);
-//   style.css.
+//   style.css;
+//   the web app manifest and its icons, and last the service worker
+//   (offline/site.mjs), whose version is the hash of all the above.
 import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {bundler} from './bundle.mjs';
+import {installable, serviceWorker} from './offline/site.mjs';
 import {COMPILER_FOLDER, STEP_WORKER_SCRIPT, checkScript, dataScript, programScript, sourceScript, stepScript}
   from './paths.mjs';
 
@@ -118,11 +121,15 @@ const write = (file, text) => {
   fs.writeFileSync(path.join(args.out, file), text);
 };
 
+const INSTALLABLE = /<!-- installable[^>]*-->/;
 const page = read(path.join(here, 'index.html'));
-if (page.split('<!-- menu -->').length !== 2)
-  throw new Error('index.html must hold <!-- menu --> once');
-write('index.html', page.replace('<!-- menu -->', () => menu));
-write('style.css', read(path.join(here, 'style.css')));
+if (page.split('<!-- menu -->').length !== 2 || page.split(INSTALLABLE).length !== 2)
+  throw new Error('index.html must hold <!-- menu --> and <!-- installable ... --> once each');
+const style = read(path.join(here, 'style.css'));
+fs.mkdirSync(args.out, {recursive: true});
+const head = installable(args.out, style);
+write('index.html', page.replace('<!-- menu -->', () => menu).replace(INSTALLABLE, () => head));
+write('style.css', style);
 
 // Each source file, highlighted, is a script of its own, loaded when a
 // lesson shows it (the checked-input routines belong to many lessons and
@@ -146,3 +153,4 @@ const compilerSize = JSON.parse(read(path.join(args.compiler, 'manifest.json')))
 write('kurz.js', (await bundles.page({lessons, compilerSize})).text);
 write(path.join('editor', 'codemirror.js'), await bundles.editor());
 write(path.join('editor', 'editor.css'), read(path.join(here, 'editor', 'editor.css')));
+serviceWorker(args.out);

@@ -42,6 +42,10 @@ export const STEP_WORKER_SCRIPT = 'step-worker.js';
 // The folder of the compiler's scripts (pack.mjs writes them).
 export const COMPILER_FOLDER = 'compiler/';
 
+// The service worker's script, at the site's root so that its scope is the
+// site's folder (offline/site.mjs writes it, page/offline.mjs registers it).
+export const SERVICE_WORKER = 'service-worker.js';
+
 // A data script whose value is the JavaScript expression `expression`
 // (JSON text, say).
 export function dataScript(expression) {

@@ -4,6 +4,7 @@
 // before the sources and the editor are built.
 import * as editor from './editor.mjs';
 import {showPane} from './layout.mjs';
+import * as offline from './offline.mjs';
 import {checkedWasm, programWasm, stepWasm} from './programs.mjs';
 import * as router from './router.mjs';
 import * as sources from './sources.mjs';
@@ -36,3 +37,4 @@ router.onLesson((lesson) => {
 router.onLesson(editor.lessonShown);
 router.start();
 editor.start();
+offline.start();
