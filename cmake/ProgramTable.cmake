@@ -6,10 +6,11 @@
 # course_read_programs(<table file> [FOLDERS])
 # Sets, in the caller's scope, course_programs to the programs' names in the
 # table's order, and for each name course_<name>_code, course_<name>_folder,
-# course_<name>_units (a list), course_<name>_vstup (TRUE or FALSE) and
-# course_<name>_shows. A line that is not a row, or a name or a code given
-# twice, stops CMake with the line's number; with FOLDERS (the build, which
-# reads each folder), also a folder that is not there beside the table.
+# course_<name>_units (a list), course_<name>_from (a program of the table,
+# or empty) and course_<name>_shows. A line that is not a row, a name or a
+# code given twice, or a program made from one that is not above it stops
+# CMake with the line's number; with FOLDERS (the build, which reads each
+# folder), also a folder that is not there beside the table.
 function(course_read_programs table)
   cmake_parse_arguments(PARSE_ARGV 1 arg "FOLDERS" "" "")
   file(STRINGS ${table} lines ENCODING UTF-8)
@@ -31,7 +32,7 @@ function(course_read_programs table)
     set(code ${CMAKE_MATCH_2})
     set(folder ${CMAKE_MATCH_3})
     set(units "${CMAKE_MATCH_4}")
-    set(vstup ${CMAKE_MATCH_5})
+    set(from ${CMAKE_MATCH_5})
     set(shows "${CMAKE_MATCH_6}")
     string(REGEX REPLACE " +" ";" units "${units}")
     if(NOT name MATCHES "^[a-z][a-z0-9]*$")
@@ -39,8 +40,9 @@ function(course_read_programs table)
         "starting with a letter, expected:\n${line}")
     elseif(NOT code MATCHES "^C[0-9][0-9][a-z]$")
       message(FATAL_ERROR "${table}:${number}: a code such as C04c expected:\n${line}")
-    elseif(NOT vstup MATCHES "^(yes|no)$")
-      message(FATAL_ERROR "${table}:${number}: yes or no for vstup expected:\n${line}")
+    elseif(NOT from STREQUAL "-" AND NOT from IN_LIST names)
+      message(FATAL_ERROR "${table}:${number}: ${name} is made from ${from}, "
+        "which is not a program above it:\n${line}")
     endif()
     string(TOLOWER ${code} code_lower)
     if(name IN_LIST keys OR code_lower IN_LIST keys)
@@ -54,11 +56,10 @@ function(course_read_programs table)
     set(course_${name}_code ${code} PARENT_SCOPE)
     set(course_${name}_folder ${folder} PARENT_SCOPE)
     set(course_${name}_units ${units} PARENT_SCOPE)
-    if(vstup STREQUAL "yes")
-      set(course_${name}_vstup TRUE PARENT_SCOPE)
-    else()
-      set(course_${name}_vstup FALSE PARENT_SCOPE)
+    if(from STREQUAL "-")
+      set(from "")
     endif()
+    set(course_${name}_from "${from}" PARENT_SCOPE)
     set(course_${name}_shows "${shows}" PARENT_SCOPE)
   endforeach()
   set(course_programs ${names} PARENT_SCOPE)
@@ -128,4 +129,16 @@ function(course_program_files name out)
     endif()
   endforeach()
   set(${out} ${own} ${others} PARENT_SCOPE)
+endfunction()
+
+# course_program_reads_vstup(<name> <out-var>)
+# TRUE where the program includes vstup.h (it reads through the checked
+# reads of input/), else FALSE.
+function(course_program_reads_vstup name out)
+  course_program_files(${name} files)
+  if("input/vstup.h" IN_LIST files)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
 endfunction()

@@ -19,6 +19,8 @@
 #   example-gxx  the hand-compile line for g++ of the first program
 #   example-cl   the same for cl (Visual Studio)
 #   gxx, cl      those lines for every program
+#   changes      the git diff of each example made from another (the
+#                table's column from)
 #   built        .gitignore: every program built by hand in the root
 cmake_minimum_required(VERSION 3.25)
 
@@ -64,18 +66,30 @@ set(map
   "|---|---|---|---|")
 set(gxx)
 set(cl)
+set(changes)
 set(built)
-foreach(name IN LISTS course_programs)
+
+# The path of the program's main unit (its first .cpp) in out.
+function(course_main_unit name out)
   set(units ${course_${name}_units})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
   list(GET units 0 main)
+  set(${out} ${course_${name}_folder}/${main} PARENT_SCOPE)
+endfunction()
+
+foreach(name IN LISTS course_programs)
+  course_main_unit(${name} main)
   set(shows "${course_${name}_shows}")
   course_program_files(${name} files)
   if("input/vstup.h" IN_LIST files)
     string(APPEND shows " (`vstup`)")
   endif()
   string(REPLACE ";" "\\;" shows "${shows}")
-  list(APPEND map "| `${name}` | ${course_${name}_code} | `${course_${name}_folder}/${main}` | ${shows} |")
+  list(APPEND map "| `${name}` | ${course_${name}_code} | `${main}` | ${shows} |")
+  if(course_${name}_from)
+    course_main_unit(${course_${name}_from} before)
+    list(APPEND changes "    git diff --no-index ${before} ${main}")
+  endif()
   course_gxx_line(${name} line)
   list(APPEND gxx "    ${line}")
   course_cl_line(${name} line)
@@ -134,7 +148,7 @@ endfunction()
 course_write_parts(${root}/README.md
   "<!-- begin: @PART@ (cmake/readme.cmake writes it from programs.txt) -->"
   "<!-- end: @PART@ -->"
-  map example-gxx example-cl gxx cl)
+  map changes example-gxx example-cl gxx cl)
 course_write_parts(${root}/.gitignore
   "# begin: @PART@ (cmake/readme.cmake writes it from programs.txt)"
   "# end: @PART@"

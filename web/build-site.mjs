@@ -3,7 +3,7 @@
 //
 // Writes into the output folder (emptied first) everything the page needs
 // and nothing from anywhere else at run time:
-//   index.html  with the lesson menu;
+//   index.html  with the lesson menu and the count of the lessons;
 //   kurz.js     the page's modules (bundle.mjs), with the lessons' table:
 //               each lesson's files and the differences from its sibling,
 //               highlighted here;
@@ -51,16 +51,12 @@ const escapeHtml = (text) => text.replace(/[&<>"]/g,
 const inlineCode = (text) => escapeHtml(text).replace(/`([^`]+)`/g, '<code>$1</code>');
 
 // The programs in the order of the lessons, each with its code, what it
-// shows and the files it is read from, as the build writes them from the
-// programs' table and the targets (programs.json). The lessons' titles and
-// the sibling pairs are in lessons.json.
+// shows, the program it was made from and the files it is read from, as
+// the build writes them from the programs' table (programs.json). The
+// lessons' titles are in lessons.json.
 const meta = JSON.parse(read(path.join(here, 'lessons.json')));
 const built = JSON.parse(read(args.programs));
 const files = new Map(built.map((p) => [p.program, p.files]));
-for (const [later, earlier] of Object.entries(meta.siblings))
-  for (const p of [later, earlier])
-    if (!files.has(p))
-      throw new Error(`lessons.json pairs ${p}, which is not built`);
 for (const lesson of meta.lessons)
   if (!built.some((p) => p.code.startsWith(lesson.code)))
     throw new Error(`lessons.json names the lesson ${lesson.code}, which has no program`);
@@ -82,8 +78,9 @@ function differences(before, after) {
 
 const mainUnit = (program) => files.get(program).find((f) => f.endsWith('.cpp'));
 const siblings = new Map();  // program -> the later sibling that compares with it
-for (const [later, earlier] of Object.entries(meta.siblings))
-  siblings.set(earlier, later);
+for (const p of built)
+  if (p.from)
+    siblings.set(p.from, p.program);
 
 const lessons = built.map((p) => ({
   program: p.program,
@@ -94,12 +91,12 @@ const lessons = built.map((p) => ({
     name: path.basename(file),
     shared: file.startsWith('input/'),
   })),
-  sibling: meta.siblings[p.program] || null,
+  sibling: p.from,
   laterSibling: siblings.get(p.program) || null,
-  differences: meta.siblings[p.program] ? {
-    before: mainUnit(meta.siblings[p.program]),
+  differences: p.from ? {
+    before: mainUnit(p.from),
     after: mainUnit(p.program),
-    html: differences(mainUnit(meta.siblings[p.program]), mainUnit(p.program)),
+    html: differences(mainUnit(p.from), mainUnit(p.program)),
   } : null,
 }));
 
@@ -123,12 +120,13 @@ const write = (file, text) => {
 
 const INSTALLABLE = /<!-- installable[^>]*-->/;
 const page = read(path.join(here, 'index.html'));
-if (page.split('<!-- menu -->').length !== 2 || page.split(INSTALLABLE).length !== 2)
-  throw new Error('index.html must hold <!-- menu --> and <!-- installable ... --> once each');
+if (['<!-- menu -->', '<!-- count -->', INSTALLABLE].some((mark) => page.split(mark).length !== 2))
+  throw new Error('index.html must hold <!-- menu -->, <!-- count --> and <!-- installable ... --> once each');
 const style = read(path.join(here, 'style.css'));
 fs.mkdirSync(args.out, {recursive: true});
 const head = installable(args.out, style);
-write('index.html', page.replace('<!-- menu -->', () => menu).replace(INSTALLABLE, () => head));
+write('index.html', page.replace('<!-- menu -->', () => menu)
+  .replace('<!-- count -->', () => String(lessons.length)).replace(INSTALLABLE, () => head));
 write('style.css', style);
 
 // Each source file, highlighted, is a script of its own, loaded when a

@@ -564,42 +564,12 @@ elseif(CASE MATCHES "^checked_(musl|windows)$")
   endif()
 
 elseif(CASE STREQUAL "table")
-  # The README's map lists the programs of the table, in its order, each
-  # with its code, main unit and description; .gitignore covers every
-  # program built by hand; a description ends with (`vstup`) just where
-  # the program reads through vstup.
-  include(${SOURCE}/cmake/ProgramTable.cmake)
-  course_read_programs(${SOURCE}/programs.txt)
-  file(STRINGS ${SOURCE}/README.md map ENCODING UTF-8 REGEX "^\\| `[a-z0-9]+` \\| C[0-9]+[a-z] \\|")
-  file(STRINGS ${SOURCE}/.gitignore ignored)
-  set(rows)
-  foreach(name IN LISTS course_programs)
-    set(folder ${course_${name}_folder})
-    set(units ${course_${name}_units})
-    list(FILTER units INCLUDE REGEX "\\.cpp$")
-    list(GET units 0 main)
-    set(shows "${course_${name}_shows}")
-    set(row "| `${name}` | ${course_${name}_code} | `${folder}/${main}` | ${shows} |")
-    string(REPLACE ";" "\\;" row "${row}")  # as file(STRINGS) keeps it in a list
-    list(APPEND rows "${row}")
-    if(NOT "/${name}" IN_LIST ignored)
-      fail(".gitignore does not cover the hand-built /${name}")
-    endif()
-    set(marked FALSE)
-    if(shows MATCHES " \\(`vstup`\\)$")
-      set(marked TRUE)
-    endif()
-    if(course_${name}_vstup AND NOT marked)
-      fail("programs.txt: ${name} reads through vstup, and its description does not end with (`vstup`)")
-    elseif(NOT course_${name}_vstup AND marked)
-      fail("programs.txt: ${name} does not read through vstup, and its description says so")
-    endif()
-  endforeach()
-  if(NOT map STREQUAL rows)
-    string(REPLACE ";" "\n" map "${map}")
-    string(REPLACE ";" "\n" rows "${rows}")
-    fail("the README's map is not the table of programs.txt; it has\n${map}\n"
-      "and the table gives\n${rows}")
+  # The README's lists of the programs and .gitignore's are what
+  # cmake/readme.cmake writes from the table.
+  execute_process(COMMAND ${CMAKE_COMMAND} -DCHECK=ON -P ${SOURCE}/cmake/readme.cmake
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("cmake/readme.cmake finds the README or .gitignore not as the table gives them:\n${out}${err}")
   endif()
   # Each program's files: its own and, through the headers it includes,
   # those of input/ (two programs, one of each kind).

@@ -7,18 +7,18 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(good_rows
-  "first  | C01a | lessons/first  | C01a.cpp | no  | první"
-  "second | C01b | lessons/second | C01b.cpp | yes | druhý")
+  "first  | C01a | lessons/first  | C01a.cpp | -     | první"
+  "second | C01b | lessons/second | C01b.cpp | first | druhý")
 # name|the wrong third row|what the reader must say
 set(cases
-  "name given twice|first  | C01c | lessons/third | C01c.cpp | no | třetí|first or C01c is in the table already"
-  "code given twice|third  | C01a | lessons/third | C01c.cpp | no | třetí|third or C01a is in the table already"
-  "code in other letters|third | c01b | lessons/third | C01c.cpp | no | třetí|a code such as C04c"
+  "name given twice|first  | C01c | lessons/third | C01c.cpp | - | třetí|first or C01c is in the table already"
+  "code given twice|third  | C01a | lessons/third | C01c.cpp | - | třetí|third or C01a is in the table already"
+  "code in other letters|third | c01b | lessons/third | C01c.cpp | - | třetí|a code such as C04c"
   "five columns|third  | C01c | lessons/third | C01c.cpp | třetí|not six columns"
-  "an empty column|third  | C01c | lessons/third |  | no | třetí|not six columns"
-  "vstup neither yes nor no|third | C01c | lessons/third | C01c.cpp | ano | třetí|yes or no for vstup"
-  "a name in capitals|Third | C01c | lessons/third | C01c.cpp | no | třetí|a name in small letters"
-  "a missing folder|third  | C01c | lessons/nothere | C01c.cpp | no | třetí|no folder lessons/nothere for third")
+  "an empty column|third  | C01c | lessons/third |  | - | třetí|not six columns"
+  "made from a program below it|third | C01c | lessons/third | C01c.cpp | fourth | třetí|third is made from fourth, which is not a program above it"
+  "a name in capitals|Third | C01c | lessons/third | C01c.cpp | - | třetí|a name in small letters"
+  "a missing folder|third  | C01c | lessons/nothere | C01c.cpp | - | třetí|no folder lessons/nothere for third")
 
 file(REMOVE_RECURSE ${WORK})
 foreach(folder first second third)
@@ -43,7 +43,7 @@ function(read_table)
   set(out "${log}" PARENT_SCOPE)
 endfunction()
 
-read_table(${good_rows} "third  | C01c | lessons/third | C01c.cpp | no | třetí")
+read_table(${good_rows} "third  | C01c | lessons/third | C01c.cpp | - | třetí")
 if(NOT status EQUAL 0 OR NOT out MATCHES "read: first;second;third")
   message(FATAL_ERROR "a good table is not read whole (status ${status}):\n${out}")
 endif()

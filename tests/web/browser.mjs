@@ -1027,7 +1027,7 @@ const cases = {
         menu: document.querySelectorAll('nav a').length,
         menuShown: document.querySelector('nav').getClientRects().length > 0,
       }));
-      check(page.intro && page.note !== null && page.note.includes(`„${name}“`) && page.menu === 39
+      check(page.intro && page.note !== null && page.note.includes(`„${name}“`) && page.menu === programCount()
         && page.menuShown, `#${name}: ${shown(page)}`);
     }
     await driver.eval(() => { location.hash = ''; });
@@ -1173,6 +1173,11 @@ const cases = {
       await driver.screenshot(path.join(opt.shots, `screenshot-${driver.engine}-dark-stepping.png`));
   },
 };
+
+// How many programs the build wrote into programs.json.
+function programCount() {
+  return JSON.parse(fs.readFileSync(opt.programs, 'utf8')).length;
+}
 
 // The files of inputguard and splitreverse are those of their targets, as
 // the build wrote them into programs.json, and include the input
