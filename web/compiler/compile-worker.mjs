@@ -72,7 +72,7 @@ int main()
 }
 
 // library: {headers, objects: {name: base64}} (the units' objects and their
-// debug objects, toolchain.mjs); flags: {common, lesson, sources}.
+// debug objects, toolchain.mjs); flags: {common, lesson, sources, units}.
 export function startCompiler(library, flags) {
   const objects = {};
   for (const [unit, text] of Object.entries(library.objects))

@@ -43,17 +43,19 @@ export function readLibrary(file) {
 }
 
 // The course's flags (flags.json, made by CMake: {common: [flag], lesson:
-// [flag], sources: {path: [flag]}}), without the empty flags where a
-// generator expression gave none.
+// [flag], sources: {path: [flag]}, units: {whole: [unit], ifUsed: [unit]}}),
+// without the empty flags where a generator expression gave none.
 export function readFlags(file) {
   const stored = JSON.parse(fs.readFileSync(file, 'utf8'));
   const given = (list) => list.filter((flag) => flag !== '');
-  if (!Array.isArray(stored.common) || !Array.isArray(stored.lesson))
-    throw new Error(`${file}: no lists "common" and "lesson"`);
+  if (!Array.isArray(stored.common) || !Array.isArray(stored.lesson)
+      || !Array.isArray(stored.units?.whole) || !Array.isArray(stored.units?.ifUsed))
+    throw new Error(`${file}: no lists "common", "lesson" and "units"`);
   const sources = {};
   for (const [source, list] of Object.entries(stored.sources ?? {}))
     sources[source] = given(list);
-  return {common: given(stored.common), lesson: given(stored.lesson), sources};
+  return {common: given(stored.common), lesson: given(stored.lesson), sources,
+    units: {whole: stored.units.whole, ifUsed: stored.units.ifUsed}};
 }
 
 export async function nodeToolchain({modules, library, flags}) {

@@ -1,9 +1,12 @@
 // The page's C++ toolchain: clang and wasm-ld for wasm32-wasi, run as
 // WebAssembly (npm @yowasp/clang), with the flags of the course's CMake
 // targets, which come as data (flags.json, written by CMake):
-//   {common: [...], lesson: [...], sources: {path: [...]}}
+//   {common: [...], lesson: [...], sources: {path: [...]}, units: {whole:
+//   [...], ifUsed: [...]}}
 // common: every unit's (the input library's too); lesson: a lesson's own
-// units' beyond those; sources: a source's own beyond those. The same
+// units' beyond those; sources: a source's own beyond those; units: the
+// input library's units (cmake/InputUnits.cmake), those every program
+// links whole and those it links where it uses a name of them. The same
 // module compiles in node (the site's lessons, the tests, the library's
 // objects at build time) and in the page's compiler worker (bundled).
 //
@@ -79,14 +82,10 @@ const CHECK_WRAP = ['-fsanitize=signed-integer-overflow', '-fsanitize-recover=si
 const CHECK_LINK = ['-Wl,--no-stack-first', '-Wl,--global-base=33554432', ...MEMORY_FLAGS,
   ...EXPORTED.map((name) => `-Wl,--export=${name}`)];
 const RUNTIME_FLAGS = ['-x', 'c', '-std=c17', '-O2', '-fno-delete-null-pointer-checks', '-Wall', '-Wextra'];
-// The input library's units. The output check and the reading side are in
-// every program (CMake leaves the reading side out of a program that reads
-// nothing, for its start-up alone; splitreverse needs it without calling
-// it); vstup and cislo only where a program uses them, as from CMake's
-// static libraries (splitreverse has a nextInt of its own).
-export const LIBRARY_UNITS = [
-  'vystup', 'platforma_vystup', 'konzole', 'platforma_vstup', 'vstup', 'cislo'];
-const LINKED_IF_USED = new Set(['vstup', 'cislo']);
+// The input library's units, by their names without .cpp, as flags.json
+// gives them: every unit, and whether a program links it whole.
+const libraryUnits = (flags) => [...flags.units.whole, ...flags.units.ifUsed];
+const linkedIfUsed = (flags, unit) => flags.units.ifUsed.includes(unit);
 
 const PROGRAM = 'program.wasm';
 // The imports that wait: the read of standard input, and the stop of a step.
@@ -133,7 +132,7 @@ async function clang(runClang, args, files) {
 // debug/<unit>, its checked object under check/<unit>; and runtime (the
 // text of ../check/runtime.c) as check/runtime.
 export async function compileLibrary(runClang, sources, flags, runtime) {
-  const units = LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`);
+  const units = libraryUnits(flags).map((unit) => `input/${unit}.cpp`);
   for (const unit of units)
     if (!(unit in sources))
       throw new Error(`the input library has no ${unit}`);
@@ -148,7 +147,7 @@ export async function compileLibrary(runClang, sources, flags, runtime) {
       [...flags.common, ...optimisation, '-Iinput', '-c', ...units], sources);
     if (!result.ok || result.messages !== '')
       throw new Error(`the input library does not compile cleanly:\n${result.messages}`);
-    for (const unit of LIBRARY_UNITS)
+    for (const unit of libraryUnits(flags))
       objects[nameOf(unit)] = result.files[`${unit}.o`];
   }
   const checks = await clang(runClang, [...RUNTIME_FLAGS, '-c', 'runtime.c', '-o', 'runtime.o'],
@@ -206,12 +205,12 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
       inputs[f.path] = f.text;
     const objects = [];
     const objectOf = check ? checkObject : debug ? debugObject : (unit) => unit;
-    for (const unit of LIBRARY_UNITS) {
+    for (const unit of libraryUnits(flags)) {
       const object = library.objects[objectOf(unit)];
       if (!object)
         throw new Error(`the input library has no object ${objectOf(unit)}`);
       inputs[`library/${unit}.o`] = object;
-      objects.push(...(LINKED_IF_USED.has(unit)
+      objects.push(...(linkedIfUsed(flags, unit)
         ? ['-Wl,--start-lib', `library/${unit}.o`, '-Wl,--end-lib'] : [`library/${unit}.o`]));
     }
     if (check) {
@@ -240,7 +239,7 @@ export function createToolchain({runClang, library, flags, loadBinaryen}) {
       return {ok: true, messages, wasm: instrument(wasm)};
     }
     const courseFiles = [...files.map((f) => f.path), ...Object.keys(library.headers),
-      ...LIBRARY_UNITS.map((unit) => `input/${unit}.cpp`)];
+      ...libraryUnits(flags).map((unit) => `input/${unit}.cpp`)];
     const hooked = addHooks(wasm, courseFiles);
     wasm = hooked.wasm;
     if (asyncify)
