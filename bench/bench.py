@@ -18,6 +18,7 @@ takes long, reuses the default build, and checks only that all of it works.
 """
 
 import argparse
+import json
 import os
 import resource
 import shutil
@@ -30,7 +31,6 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 BENCH = ROOT / "bench"
-DIALOGUES = ROOT / "tests" / "short_dialogues.txt"
 
 RUNTIME_RATIO = 1.05
 HANOI_RATIO = 1.05
@@ -47,13 +47,18 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def short_dialogues():
+def short_dialogues(folder, tmp):
+    """Each program's shortest complete dialogue, as the dialogue tables of
+    the build in folder mark it (its programs_test, each case exported
+    instead of run): {program: its input}."""
+    export = tmp / "dialogues.jsonl"
+    run([folder / "tests" / "programs_test", "--gtest_filter=*/Dialogue.Run/*"],
+        env=dict(os.environ, COURSE_DIALOGUE_EXPORT=str(export)), stdout=subprocess.DEVNULL)
     table = {}
-    for line in DIALOGUES.read_text().splitlines():
-        if not line or line.startswith("#"):
-            continue
-        name, _, answers = line.partition(" ")
-        table[name] = answers.replace("\\n", "\n").encode()
+    for line in export.read_bytes().splitlines():
+        row = json.loads(line.decode("latin-1"))  # the inputs are ASCII
+        if row["shortest"] and "/" not in row["program"]:  # not a test build
+            table[row["program"]] = row["input"].encode()
     return table
 
 
@@ -282,12 +287,12 @@ def main():
 
     folder, build_watches = build_and_test(args.quick)
     bin_dir = folder / "bin"
-    dialogues = short_dialogues()
-    check_programs(bin_dir, dialogues)
 
     verdict = Verdicts()
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
+        dialogues = short_dialogues(folder, tmp)
+        check_programs(bin_dir, dialogues)
         programs = measure_programs(bin_dir, dialogues, tmp, verdict)
         rows = [measure_printing(bin_dir, tmp, args.quick, verdict),
                 measure_loop(bin_dir, tmp, args.quick, verdict)]

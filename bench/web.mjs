@@ -27,7 +27,7 @@ import {report} from './report.mjs';
 
 const quick = process.argv.includes('--quick');
 const here = path.dirname(fileURLToPath(import.meta.url));
-const {root, build, site, modules} = pageBuild('bench/web.mjs');
+const {build, site, modules} = pageBuild('bench/web.mjs');
 const TARGET_PROMPT_MS = 70;
 const TARGET_DISKMOVER_MS = 1000;
 const TARGET_LOADED_GZIP = 2 * 1000 * 1000;
@@ -62,8 +62,9 @@ async function firstPrompt(program) {
 
 // --- the first prompt -----------------------------------------------------
 
-const programs = fs.readFileSync(path.join(root, 'tests', 'short_dialogues.txt'), 'utf8')
-  .split('\n').filter((l) => l !== '' && !l.startsWith('#')).map((l) => l.split(' ')[0]);
+// Every lesson, in the table's order, as the build listed them.
+const programs = JSON.parse(fs.readFileSync(path.join(build, 'web', 'programs.json'), 'utf8'))
+  .map((p) => p.program);
 const runs = quick ? 1 : 5;
 // The browser's own first page (a fresh process, nothing compiled yet) is
 // not the page's: one load of another lesson before the measured ones.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 
@@ -16,44 +14,19 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "dialogue.h"
 #include "program_runner.h"
 
 namespace output_test {
-
-// The shortest complete dialogue of every program, from its file.
-const std::map<std::string, std::string>& shortDialogues()
-{
-    static const std::map<std::string, std::string> dialogues = [] {
-        std::map<std::string, std::string> table;
-        std::ifstream file(SHORT_DIALOGUES);
-        for (std::string line; std::getline(file, line);) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            const auto blank = line.find(' ');
-            std::string input;
-            for (std::size_t i = blank == std::string::npos ? line.size() : blank + 1;
-                 i < line.size(); ++i) {
-                if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
-                    input += '\n';
-                    ++i;
-                } else {
-                    input += line[i];
-                }
-            }
-            table[line.substr(0, blank)] = input;
-        }
-        return table;
-    }();
-    return dialogues;
-}
 
 class FailedOutput : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        const auto found = shortDialogues().find(GetParam());
-        ASSERT_NE(found, shortDialogues().end()) << "no short dialogue for " << GetParam();
-        input = found->second;
+        const course::DialogueCase* shortest = course::shortestDialogue(GetParam());
+        ASSERT_NE(shortest, nullptr) << "no dialogue of " << GetParam()
+                                     << " ends with status 0 after whole lines";
+        input = shortest->input;
     }
     std::string input;
 };

@@ -5,9 +5,35 @@
 
 namespace course {
 
+namespace {
+
+// Every case of the tables, as GoogleTest registered them.
+std::vector<DialogueCase>& registeredDialogues()
+{
+    static std::vector<DialogueCase> dialogues;
+    return dialogues;
+}
+
+}  // namespace
+
 std::string caseName(const testing::TestParamInfo<DialogueCase>& info)
 {
+    registeredDialogues().push_back(info.param);
     return info.param.name;
+}
+
+const DialogueCase* shortestDialogue(std::string_view program)
+{
+    const DialogueCase* shortest = nullptr;
+    for (const DialogueCase& dialogue : registeredDialogues()) {
+        const bool wholeLines = dialogue.input.empty() || dialogue.input.back() == '\n';
+        if (dialogue.program != program || dialogue.status != 0 || !wholeLines
+            || dialogue.guard != Guard::None)
+            continue;
+        if (shortest == nullptr || dialogue.input.size() < shortest->input.size())
+            shortest = &dialogue;
+    }
+    return shortest;
 }
 
 void PrintTo(const DialogueCase& dialogue, std::ostream* os)
@@ -70,17 +96,24 @@ std::string jsonString(std::string_view text)
 
 // When COURSE_DIALOGUE_EXPORT names a file, the case is appended to it as
 // one line of JSON instead of being run: the web page's browser tests type
-// the dialogues of these tables (bytes from 0x80 on are written as they are).
+// the dialogues of these tables, and the benchmarks take each program's
+// shortest ("shortest": true) from there (bytes from 0x80 on are written as
+// they are).
 bool exportedDialogue(const DialogueCase& dialogue)
 {
     const char* file = std::getenv("COURSE_DIALOGUE_EXPORT");
     if (file == nullptr || *file == '\0')
         return false;
+    const DialogueCase* shortest = shortestDialogue(dialogue.program);
+    const bool isShortest = shortest != nullptr && shortest->name == dialogue.name
+                            && shortest->input == dialogue.input;
     const std::string line = "{\"name\": " + jsonString(dialogue.name)
         + ", \"program\": " + jsonString(dialogue.program)
         + ", \"input\": " + jsonString(dialogue.input)
         + ", \"output\": " + jsonString(dialogue.output)
-        + ", \"status\": " + std::to_string(dialogue.status) + "}\n";
+        + ", \"status\": " + std::to_string(dialogue.status)
+        + ", \"shortest\": " + (isShortest ? "true" : "false")
+        + "}\n";
     std::FILE* out = std::fopen(file, "a");
     EXPECT_NE(out, nullptr) << "cannot append to " << file;
     if (out != nullptr) {

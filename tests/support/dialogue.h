@@ -59,7 +59,18 @@ struct DialogueCase {
 // offers no way to make that check.
 bool platformHas(Guard guard);
 
+// The case's name, for INSTANTIATE_TEST_SUITE_P. It also keeps the case
+// among the dialogues that shortestDialogue chooses from: GoogleTest names
+// every case of every table as it registers them, before any test runs.
 std::string caseName(const testing::TestParamInfo<DialogueCase>& info);
+
+// The program's shortest complete dialogue among the cases of the tables:
+// the one with the shortest input that ends with status 0 after whole
+// lines (an empty input, or one that ends with a line feed) on every
+// platform (no guard); the first of those where several are as short.
+// Null where the program has none. The output tests write such a dialogue
+// where no output can go, and the benchmarks time it.
+const DialogueCase* shortestDialogue(std::string_view program);
 
 void PrintTo(const DialogueCase& dialogue, std::ostream* os);
 

@@ -56,28 +56,6 @@ function dialogues() {
   return rows.filter((r) => /^[\x20-\x7e\n]*$/.test(r.input) && !r.program.includes('/'));
 }
 
-function shortDialogues() {
-  const file = path.join(opt.source, 'tests', 'short_dialogues.txt');
-  const inputs = new Map();
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    if (line === '' || line.startsWith('#'))
-      continue;
-    const blank = line.indexOf(' ');
-    inputs.set(blank < 0 ? line : line.slice(0, blank),
-      blank < 0 ? '' : line.slice(blank + 1).replace(/\\n/g, '\n'));
-  }
-  return inputs;
-}
-
-// The row with the program's shortest complete dialogue; where no table
-// has that one, its shortest run that ends with status 0 after whole lines.
-function shortRow(rows, program, input) {
-  const own = rows.filter((r) => r.program === program);
-  return own.find((r) => r.input === input)
-    || own.filter((r) => r.status === 0 && (r.input === '' || r.input.endsWith('\n')))
-      .sort((a, b) => a.input.length - b.input.length)[0];
-}
-
 // For each program, its shortest row that matches.
 function shortestEach(rows, matches) {
   const best = new Map();
@@ -504,10 +482,11 @@ async function helpFromHeader(driver, width, height, what) {
 const cases = {
   // Every program's shortest complete dialogue.
   async dialogues(driver) {
-    const rows = dialogues();
-    for (const [program, input] of shortDialogues()) {
-      const row = shortRow(rows, program, input);
-      if (check(row !== undefined, `no table row for a short dialogue of ${program}`))
+    const rows = dialogues().filter((r) => r.shortest);
+    const programs = JSON.parse(fs.readFileSync(opt.programs, 'utf8')).map((p) => p.program);
+    for (const program of programs) {
+      const row = rows.find((r) => r.program === program);
+      if (check(row !== undefined, `no shortest complete dialogue of ${program} to type`))
         await typeDialogue(driver, row);
     }
   },
