@@ -206,6 +206,11 @@ elseif(CASE STREQUAL "unknown")
   # what was wrong: the line that must stay on the screen.
   copy_tree(${tree})
   set(type_line "Napiste jmeno nebo kod, napriklad: ${tree}/run inputguard nebo ${tree}/run C04c\n")
+  # The list ends with the table's last program.
+  include(${SOURCE}/cmake/ProgramTable.cmake)
+  course_read_programs(${SOURCE}/programs.txt)
+  list(GET course_programs -1 final)
+  set(final_line "\n  ${course_${final}_code}  ${final}\n")
   foreach(case
       "Neznam program ani priklad \"nosuch\".|nosuch"
       "Neznam program ani priklad \"C04\".|C04"
@@ -220,7 +225,7 @@ elseif(CASE STREQUAL "unknown")
       fail("./run ${case}: status ${status}, expected 2, and standard output:\n${out}")
     endif()
     foreach(text "Priklady kurzu (kod a program):\n" "\n  C04c  inputguard\n"
-        "\n  C11a  splitreverse\n${type_line}${last}\n")
+        "${final_line}${type_line}${last}\n")
       string(FIND "${err}" "${text}" at)
       if(at EQUAL -1)
         fail("./run ${case}: no \"${text}\" in:\n${err}")

@@ -4,11 +4,12 @@
 //   node lessons.mjs <program> --lessons DIR --stepping DIR
 //
 // DIR/<program>.js (the plain build) and the stepping launcher
-// <stepping>/<program>.js (compile-lessons.mjs) both get the program's short
-// dialogue from dialogues.json as their standard input. The stepping run
-// stops at every statement for its first many steps and fails by itself
-// when a stop is not on a line of the lesson or of the input library
-// (web/debug/node-step.mjs).
+// <stepping>/<program>.js (compile-lessons.mjs) both get the program's
+// dialogue from dialogues.json as their standard input, chosen to step
+// through much of it; a program with none there gets an empty input. The
+// stepping run stops at every statement for its first many steps and fails
+// by itself when a stop is not on a line of the lesson or of the input
+// library (web/debug/node-step.mjs).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,14 +19,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [program, ...rest] = process.argv.slice(2);
 const option = (name) => rest[rest.indexOf(`--${name}`) + 1];
 const dialogues = JSON.parse(fs.readFileSync(path.join(here, 'dialogues.json'), 'utf8'));
-if (!(program in dialogues)) {
-  console.error(`lessons.mjs: no dialogue for ${program}`);
-  process.exit(2);
-}
+const input = dialogues[program] ?? '';
 
 function run(dir) {
   const result = spawnSync(process.execPath, [path.join(dir, `${program}.js`)],
-    {input: dialogues[program], maxBuffer: 64 << 20});
+    {input, maxBuffer: 64 << 20});
   return {stdout: result.stdout.toString(), stderr: result.stderr.toString(),
     status: result.status};
 }
