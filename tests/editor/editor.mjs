@@ -1,6 +1,7 @@
 // Browser tests of the lesson editor (web/page/editor.mjs): the page opened
 // from file:// in one engine (tests/web/drivers.mjs), a lesson changed in
-// the editor as a student changes it, compiled and run in the page.
+// the editor as a student changes it, compiled and run in the page; and
+// the editor on a phone's screen, its restore and its undo, its print.
 //
 //   node editor.mjs CASE --engine chromium|firefox|webkit --site DIR
 //        --modules DIR --drivers FILE --source DIR --native DIR
@@ -18,8 +19,8 @@ const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
 for (let i = 0; i + 1 < rest.length; i += 2)
   opt[rest[i].replace(/^--/, '')] = rest[i + 1];
-const {check, checkAccessible, onSiteCopy: siteCopy, openRecording, recordScripts, runCase, scriptsLoaded,
-  selectInEditor: select, shown, typeInEditor: edit, waitFor, workerSeconds} =
+const {check, checkAccessible, launch, lowContrast, onSiteCopy: siteCopy, openRecording, recordScripts,
+  runCase, scriptsLoaded, selectInEditor: select, shown, typeInEditor: edit, waitFor, workerSeconds} =
   await import(pathToFileURL(path.resolve(opt.drivers)).href);
 
 const ENDED = 'Program skončil s návratovým kódem ';
@@ -188,6 +189,177 @@ async function workersIdle(driver) {
   }
 }
 
+// What the tab row shows: the tabs' texts, and the library's control.
+const tabRow = (driver) => driver.eval(() => ({
+  tabs: [...document.querySelectorAll('#soubory [role="tab"]')].map((t) => t.textContent),
+  library: document.querySelector('#knihovna')?.offsetParent
+    ? document.querySelector('#knihovna').textContent : null,
+  items: [...document.querySelectorAll('#knihovna-soubory button')].map((b) => b.textContent),
+}));
+
+// The edits kept for a lesson, as store.mjs keeps them.
+const keptEdits = (driver, program) => driver.eval((program) =>
+  JSON.parse(localStorage.getItem(`kurz.upravy.${program}`) || '{}'), program);
+
+// The shown editor's lines around the caret that are not in view: of its
+// scroller and of the window (on a phone, what the keyboard leaves).
+// around: how many lines above and below the caret's line must show.
+const linesHidden = (driver, around) => driver.eval((around) => {
+  const editor = [...document.querySelectorAll('.cm-editor')].find((e) => e.offsetParent !== null);
+  const line = editor.querySelector('.cm-activeLine');
+  if (!line)
+    return 'no line has the caret';
+  const lines = [...editor.querySelectorAll('.cm-line')];
+  const at = lines.indexOf(line);
+  const view = editor.querySelector('.cm-scroller').getBoundingClientRect();
+  const bottom = Math.min(view.bottom, window.visualViewport?.height ?? innerHeight);
+  const hidden = [];
+  for (let i = Math.max(0, at - around); i <= Math.min(lines.length - 1, at + around); i++) {
+    const box = lines[i].getBoundingClientRect();
+    if (box.top < Math.max(0, view.top) - 1 || box.bottom > bottom + 1)
+      hidden.push(`${lines[i].textContent.trim()} at ${Math.round(box.top)}..${Math.round(box.bottom)}`);
+  }
+  return hidden.length === 0 ? null
+    : `${hidden.join('; ')} outside ${Math.round(view.top)}..${Math.round(bottom)}`;
+}, around);
+
+// Until those lines are in view (null), or what is still hidden after
+// five seconds: the editor scrolls at its next frame.
+async function caretHidden(driver, around) {
+  const deadline = Date.now() + 5000;
+  let hidden;
+  while ((hidden = await linesHidden(driver, around)) !== null && Date.now() < deadline)
+    await sleep(50);
+  return hidden;
+}
+
+// The tool row's controls that are shown, and whether they stand in one row.
+const toolRowShown = (driver) => driver.eval(() => {
+  const shown = [...document.querySelectorAll('#nastroje > button, #nastroje > label')]
+    .filter((e) => e.offsetParent !== null && e.getClientRects().length > 0);
+  const boxes = shown.map((e) => e.getBoundingClientRect());
+  return {names: shown.map((e) => e.textContent.replace(/Hlídá.*$/, '').trim()),
+    oneRow: boxes.every((b) => b.top < boxes[0].bottom && b.bottom > boxes[0].top),
+    inside: boxes.every((b) => b.left >= 0 && b.right <= document.documentElement.clientWidth + 0.5)};
+});
+
+// The page as the print stylesheet shows it: style.css's print rules
+// applied on the screen (an engine's print media cannot be asked for in
+// all three; the rules are the same).
+async function asPrinted(driver) {
+  const css = fs.readFileSync(path.join(opt.site, 'style.css'), 'utf8').replaceAll('@media print', '@media all');
+  await driver.eval((css) => {
+    const style = document.createElement('style');
+    style.id = 'als-tisk';
+    style.textContent = css;
+    document.head.appendChild(style);
+  }, css);
+}
+
+// What of the page is cut off or shown where it should not be, when printed.
+const printFaults = (driver) => driver.eval(() => {
+  const faults = [];
+  const clipped = (element) => {
+    for (let e = element; e && e !== document.documentElement; e = e.parentElement) {
+      const style = getComputedStyle(e);
+      if (style.overflowY !== 'visible' && e.scrollHeight > e.clientHeight + 1)
+        return e.className || e.tagName;
+    }
+    return null;
+  };
+  for (const e of document.querySelectorAll('button, input, select, textarea, nav'))
+    if (e.getClientRects().length > 0)
+      faults.push(`${e.tagName} ${e.textContent.trim().slice(0, 30)} shown`);
+  for (const selector of ['.tisk pre', '#vystup']) {
+    const e = document.querySelector(selector);
+    if (!e || e.getClientRects().length === 0)
+      faults.push(`${selector} not shown`);
+    else if (clipped(e))
+      faults.push(`${selector} cut off by ${clipped(e)}`);
+  }
+  if (document.querySelector('.zdroj').getClientRects().length > 0)
+    faults.push('the source pane shown');
+  return faults;
+});
+
+// Where the compiler's messages are cut off or a caret is not under its
+// column: for each caret line (^), the character above it in the code's
+// line and the caret itself, within what the region scrolls to.
+const messageFaults = (driver) => driver.eval(() => {
+  const region = document.querySelector('#preklad');
+  const report = region.querySelector('.hlaseni');
+  const faults = [];
+  const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
+  const lines = [];  // [{node, start, text}] each line of the messages' text
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (node.parentElement.closest('.rada'))
+      continue;
+    let start = 0;
+    for (const text of node.data.split('\n')) {
+      if (text !== '')
+        lines.push({node, start, text});
+      start += text.length + 1;
+    }
+  }
+  const box = (line, from, to) => {
+    const range = document.createRange();
+    range.setStart(line.node, line.start + from);
+    range.setEnd(line.node, line.start + to);
+    return range.getClientRects();
+  };
+  const scroller = region.getBoundingClientRect();
+  const style = getComputedStyle(region);
+  for (const line of lines) {
+    if (box(line, 0, line.text.length).length !== 1)
+      faults.push(`broken into lines: ${line.text}`);
+  }
+  lines.forEach((line, i) => {
+    const column = line.text.indexOf('^');
+    if (column < 0 || !/^\s*\|/.test(line.text) || i === 0)
+      return;
+    const caret = box(line, column, column + 1)[0];
+    const above = box(lines[i - 1], column, column + 1)[0];
+    if (!above || Math.abs(above.left - caret.left) > 1)
+      faults.push(`the caret of ${lines[i - 1].text.trim()} at ${caret.left}, its column at ${above?.left}`);
+    const right = caret.right - scroller.left + region.scrollLeft;
+    if (right > region.scrollWidth + 1)
+      faults.push(`the caret at ${right} beyond the region's ${region.scrollWidth}`);
+    if (region.scrollWidth > region.clientWidth && !/auto|scroll/.test(style.overflowX))
+      faults.push(`the region cuts its messages (overflow-x ${style.overflowX})`);
+  });
+  return {faults, carets: lines.filter((l) => /^\s*\|.*\^/.test(l.text)).length,
+    scrolls: region.scrollWidth > region.clientWidth};
+});
+
+// The compiler's messages and the hints after them: [{message, hint}], a
+// hint with the message whose lines it follows.
+const messagesAndHints = (driver) => driver.eval(() => {
+  const found = [];
+  for (const node of document.querySelector('#preklad .hlaseni').childNodes) {
+    if (node.nodeType === 1 && node.classList.contains('rada'))
+      found.push({message: found.at(-1)?.message ?? null, hint: node.textContent, after: true});
+    else
+      for (const line of node.textContent.split('\n'))
+        if (/ (error|warning|note): /.test(line))
+          found.push({message: line, hint: null});
+  }
+  return found;
+});
+
+// The edits of the case messages, in inputguard, each with the message it
+// gives and a word of its hint.
+// The first makes its line long, and takes its semicolon.
+const LONG = ' === C04c === (radek tak dlouhy, ze se do okna s hlasenim prekladace nevejde)\\n\\n")';
+const MESSAGES = [
+  {edit: [' === C04c ===\\n\\n");', ' === C04c ===\\n\\n");', LONG],
+    message: /error: expected ';' after expression/, hint: 'středník'},
+  {edit: ['\\n n = %i \\n\\n", n', 'n', 'm'], message: /error: use of undeclared identifier 'm'/,
+    hint: 'jméno'},
+  {edit: ['d = %f', 'f', 'd'], message: /warning: format specifies type 'int' but the argument has type 'double'/,
+    hint: '%f pro double'},
+  {edit: ['int n;', '', ' {'], message: /error: expected '}'/, hint: 'závorka'},
+];
+
 // --- the cases -------------------------------------------------------------
 
 const cases = {
@@ -346,7 +518,7 @@ const cases = {
         last: text.slice(text.lastIndexOf('radek', text.length - 12))};
     });
     check(log.lines <= 40002, `the log holds ${log.lines} lines`);
-    check(/vynechané řádky [\d\s]+/.test(log.note), `the note on dropped lines: ${shown(log.note)}`);
+    check(/vynecháno [\d\s]+ řádk/.test(log.note), `the note on dropped lines: ${shown(log.note)}`);
     await press(driver, 'Zastavit');
     check(await status(driver) === STOPPED, `after Zastavit: ${shown(await status(driver))}`);
   },
@@ -446,6 +618,233 @@ const cases = {
       check(await compile(driver) === EDITED, `with ${path.basename(largest)} back`);
       await shows(driver, CHANGED);
     });
+  },
+
+  // Ctrl+Enter in the editor compiles and runs, as the button does (which
+  // names the key), and inserts no line.
+  async ctrlEnter(driver) {
+    await open(driver, 'inputguard');
+    await openEditor(driver);
+    const title = await driver.eval(() => [...document.querySelectorAll('#nastroje button')]
+      .find((b) => b.textContent === 'Přeložit a spustit').title);
+    check(title.includes('Ctrl+Enter'), `the button's title: ${shown(title)}`);
+    await edit(driver, PROMPT, 'Zadejte', 'Napiste');
+    const lines = () => driver.eval(() => document.querySelectorAll('.cm-gutterElement').length);
+    const before = await lines();
+    // (WebDriver's key of Enter: the drivers name only keys without Ctrl)
+    await driver.press(await driver.find(EDITOR), driver.engine === 'webkit' ? '\uE007' : 'Enter',
+      {ctrl: true});
+    check(await compiled(driver) === EDITED, `after Ctrl+Enter: ${shown(await status(driver))}`);
+    await shows(driver, CHANGED);
+    check(await lines() === before, `Ctrl+Enter changed the lines from ${before} to ${await lines()}`);
+  },
+
+  // "Obnovit původní" where two files of a lesson are edited asks which;
+  // all restored, Ctrl+Z in the editor brings the shown file's edit back,
+  // "Vrátit úpravy" the other's; what is kept follows each step.
+  async restore(driver) {
+    const program = 'splitreverse';
+    await open(driver, program);
+    await openEditor(driver);
+    // The shown file's editor (each file has one, the others hidden); a
+    // focused editor's caret is at its start.
+    const shownEditor = () => driver.find('//div[contains(@class, "soubor") and not(@hidden)]'
+      + '//div[contains(@class, "cm-content")]');
+    const typeAtStart = async (path) => {
+      await driver.type(await shownEditor(), '// upraveno ');
+      await waitFor(driver, (program, path) => (JSON.parse(localStorage.getItem(`kurz.upravy.${program}`))
+        || {})[path]?.startsWith('// upraveno '), [program, path]);
+    };
+    await typeAtStart('modules/splitreverse/C11a.h');
+    await driver.click(await driver.find('//div[@id="soubory"]/button[starts-with(., "C11a.cpp")]'));
+    await typeAtStart('modules/splitreverse/C11a.cpp');
+    const edited = await keptEdits(driver, program);
+    check(Object.keys(edited).length === 2, `kept before the restore: ${shown(Object.keys(edited))}`);
+    await press(driver, 'Obnovit původní');
+    const question = await driver.eval(() => document.querySelector('#obnovit-otazka').textContent);
+    check(question.includes('C11a.h'), `the question: ${shown(question)}`);
+    await checkAccessible(driver, opt.modules, 'the question of Obnovit původní');
+    await press(driver, 'Všechny upravené soubory (2)');
+    check(Object.keys(await keptEdits(driver, program)).length === 0,
+      `kept after restoring all: ${shown(await keptEdits(driver, program))}`);
+    check(!(await tabRow(driver)).tabs.some((t) => t.includes('(upraveno)')),
+      `the tabs after restoring all: ${shown((await tabRow(driver)).tabs)}`);
+    await driver.press(await shownEditor(), 'z', {ctrl: true});
+    await waitFor(driver, (program) => localStorage.getItem(`kurz.upravy.${program}`), [program]);
+    const undone = await keptEdits(driver, program);
+    check(Object.keys(undone).length === 1 && Object.entries(undone).every(([p, t]) => edited[p] === t),
+      `kept after Ctrl+Z: ${shown(Object.keys(undone))}`);
+    await press(driver, 'Vrátit úpravy');
+    const back = await keptEdits(driver, program);
+    check(Object.keys(back).length === 2 && Object.entries(back).every(([p, t]) => edited[p] === t),
+      `kept after Vrátit úpravy: ${shown(Object.keys(back))}`);
+    check((await tabRow(driver)).tabs.filter((t) => t.includes('(upraveno)')).length === 2,
+      `the tabs after Vrátit úpravy: ${shown((await tabRow(driver)).tabs)}`);
+    check(await driver.eval(() => [...document.querySelectorAll('#nastroje button')]
+      .every((b) => b.textContent !== 'Vrátit úpravy' || b.hidden)), 'Vrátit úpravy is still offered');
+  },
+
+  // Printed, a long lesson shows its file in full, as edited, and the
+  // terminal's whole transcript; no control.
+  async print(driver) {
+    const lesson = 'procedural/tally5/C05h.cpp';
+    await open(driver, 'tally5');
+    await shows(driver, 'Vase volba:');
+    await openEditor(driver);
+    await edit(driver, 'return volba;', 'volba', 'volba ');
+    await asPrinted(driver);
+    const printed = await driver.eval(() => document.querySelector('.tisk pre').innerText);
+    const expected = fs.readFileSync(path.join(opt.source, lesson), 'utf8').replace('return volba;', 'return volba ;');
+    const missing = expected.split('\n').filter((line) => !printed.split('\n').includes(line));
+    check(printed.replace(/\n$/, '') === expected.replace(/\n$/, ''),
+      `the printed ${lesson}: ${missing.length} lines differ, the first ${shown(missing[0])}`);
+    const faults = await printFaults(driver);
+    check(faults.length === 0, `printed: ${faults.join('; ')}`);
+    const log = await driver.eval(() => document.querySelector('#vystup').innerText);
+    check(log.includes('=== C05h ===') && log.includes('Vase volba:'),
+      `the printed transcript: ${shown(log.slice(0, 80))}`);
+  },
+
+  // A phone, its keyboard open (the window's lower half taken): the line
+  // typed on and two lines on each side of it stay in view, when the
+  // keyboard opens and while typing; the tools stand in one row; the tabs
+  // are the lesson's own files and one control for the course library,
+  // whose file opens read-only with its note.
+  async phone(driver) {
+    const set = await driver.viewport(390, 844, {touch: true});
+    await open(driver, 'tally5');
+    await press(driver, 'Zdrojový kód');
+    await openEditor(driver);
+    // The caret moved there by its keys, as on a keyboard (a script's
+    // selection does not hold in WebKit at this width).
+    const target = 'counter->value = hodnota;';
+    const lines = fs.readFileSync(path.join(opt.source, 'procedural/tally5/C05h.cpp'), 'utf8').split('\n');
+    const content = await driver.find(EDITOR);
+    await driver.eval((editor) => document.querySelector(editor).focus(), EDITOR);
+    for (let i = lines.findIndex((line) => line.includes(target)); i > 0; i--)
+      await driver.press(content, 'ArrowDown');
+    const on = await driver.eval(() => document.querySelector('.cm-activeLine')?.textContent);
+    check(on?.includes(target), `the caret is on ${shown(on)}`);
+    const keyboard = await driver.viewport(390, 422, {touch: true});
+    console.log(`the window: ${set.width}×${set.height}, with the keyboard ${keyboard.width}×${keyboard.height}`);
+    await waitFor(driver, () => innerHeight < 500);
+    const opened = await caretHidden(driver, 2);
+    check(opened === null, `the keyboard opened: ${opened}`);
+    for (let i = 0; i < 6; i++)
+      await driver.press(content, 'Enter');
+    await driver.type(content, 'x');
+    const typed = await caretHidden(driver, 2);
+    check(typed === null, `after typing: ${typed}`);
+    const height = await driver.eval(() => document.querySelector('.cm-scroller').clientHeight);
+    check(height >= 150, `the editor is ${height} px high`);
+    const tools = await toolRowShown(driver);
+    check(tools.oneRow && tools.inside && tools.names.join() === 'Přeložit a spustit,Krokovat,Kontrola chyb,'
+      + 'Obnovit původní,Stáhnout', `the tools: ${shown(tools)}`);
+    const row = await tabRow(driver);
+    check(row.tabs.join() === 'C05h.cpp (upraveno)' && row.library === `Knihovna kurzu (${row.items.length})`
+      && row.items.length > 0 && row.items.every((name) => fs.existsSync(path.join(opt.source, 'input', name))),
+    `the tabs: ${shown(row)}`);
+    await driver.click(await driver.find('#knihovna'));
+    await waitFor(driver, () => document.querySelector('#knihovna-soubory').offsetParent !== null);
+    await checkAccessible(driver, opt.modules, 'the editor on a phone, the library\'s list open');
+    await driver.click(await driver.find('//ul[@id="knihovna-soubory"]//button[.="vstup.h"]'));
+    const library = await waitFor(driver, () => {
+      const code = document.querySelector('#kod');
+      const note = [...document.querySelectorAll('#nastroje p')].find((p) => p.offsetParent !== null);
+      return code.offsetParent !== null && code.textContent.includes('nextInt') && note
+        && {note: note.textContent, list: !document.querySelector('#knihovna-soubory').hidden};
+    });
+    check(library.note.includes('vstup.h') && library.note.includes('knihovny kurzu') && !library.list,
+      `the library's vstup.h: ${shown(library)}`);
+  },
+
+  // The compiler's messages, a long line's among them: each line whole, the
+  // caret under its column, and the region scrolls to it, on a wide screen
+  // and on a phone; after each message of the common kinds, its hint, once.
+  async messages(driver) {
+    await open(driver, 'inputguard');
+    await openEditor(driver);
+    for (const row of MESSAGES)
+      await edit(driver, ...row.edit);
+    check((await compile(driver)).startsWith(FAILED), 'the edits compiled');
+    const found = await messagesAndHints(driver);
+    for (const row of MESSAGES) {
+      const at = found.findIndex((f) => f.hint === null && row.message.test(f.message));
+      const hints = found.filter((f) => f.hint !== null && row.message.test(f.message));
+      check(at >= 0 && hints.length === 1 && hints[0].hint.includes(row.hint),
+        `after ${row.message}: ${shown(hints.map((h) => h.hint))}`, `  the messages: ${shown(found)}`);
+    }
+    check(found.filter((f) => f.hint !== null).length === MESSAGES.length,
+      `${found.filter((f) => f.hint !== null).length} hints`);
+    for (const [width, height] of [[1366, 768], [390, 844]]) {
+      await driver.viewport(width, height);
+      const got = await waitFor(driver, () => {
+        const region = document.querySelector('#preklad');
+        return region.offsetParent !== null && region.clientWidth > 0;
+      }).then(() => messageFaults(driver));
+      check(got.faults.length === 0 && got.carets >= 3 && got.scrolls,
+        `the messages at ${width} px: ${shown(got)}`);
+    }
+  },
+
+  // Ctrl+F opens CodeMirror's search, in Czech; "nahradit vše" replaces
+  // every match, and the edit is kept.
+  async search(driver) {
+    await open(driver, 'inputguard');
+    await openEditor(driver);
+    await driver.press(await driver.find(EDITOR), 'f', {ctrl: true});
+    const panel = await waitFor(driver, () => {
+      const form = document.querySelector('.cm-search');
+      return form && {find: form.querySelector('[name="search"]').placeholder,
+        buttons: [...form.querySelectorAll('button')].map((b) => b.textContent)};
+    });
+    check(panel.find === 'Hledat' && ['další', 'předchozí', 'nahradit', 'nahradit vše']
+      .every((name) => panel.buttons.includes(name)), `the search panel: ${shown(panel)}`);
+    await driver.type(await driver.find('.cm-search [name="search"]'), 'Zadejte');
+    await driver.type(await driver.find('.cm-search [name="replace"]'), 'Napiste');
+    await driver.click(await driver.find('.cm-search [name="replaceAll"]'));
+    const kept = await waitFor(driver, () => localStorage.getItem('kurz.upravy.inputguard'));
+    const text = Object.values(JSON.parse(kept))[0];
+    check(!text.includes('Zadejte') && text.split('Napiste').length === 3,
+      `after "nahradit vše": ${shown(text.slice(text.indexOf('for'), text.indexOf('for') + 80))}`);
+  },
+
+  // The editor in the dark scheme (a browser of its own, started so): dark
+  // indeed, with the compiler's marks and the search panel open every text
+  // at 4.5:1 or more, and axe-core without a serious violation.
+  async dark(driver) {
+    const dark = await launch(driver.engine, {modules: opt.modules, chromium: opt.chromium,
+      firefox: opt.firefox, webkitDriver: opt['webkit-driver'], webkitBrowser: opt['webkit-browser'],
+      scheme: 'dark'});
+    try {
+      await open(dark, 'inputguard');
+      await openEditor(dark);
+      await edit(dark, ' === C04c ===\\n\\n");', ';', ' ');
+      check((await compile(dark)).startsWith(FAILED), 'the missing semicolon compiled');
+      await dark.press(await dark.find(EDITOR), 'f', {ctrl: true});
+      await waitFor(dark, () => document.querySelector('.cm-search') !== null);
+      await dark.type(await dark.find('.cm-search [name="search"]'), 'printf');
+      const luminance = await dark.eval(() => {
+        const lum = (c) => {
+          const [r, g, b] = c.match(/[\d.]+/g).map(Number).map((v) => (v /= 255) <= 0.03928 ? v / 12.92
+            : ((v + 0.055) / 1.055) ** 2.4);
+          return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const style = getComputedStyle(document.querySelector('.cm-editor'));
+        return {scheme: matchMedia('(prefers-color-scheme: dark)').matches,
+          back: lum(style.backgroundColor), text: lum(style.color)};
+      });
+      check(luminance.scheme && luminance.back < 0.05 && luminance.text > 0.5,
+        `the editor is not dark: ${shown(luminance)}`);
+      const low = await lowContrast(dark, '.soubor:not([hidden]) .cm-editor');
+      check(low.length === 0, 'the editor, dark: text below 4.5:1', low.map((l) => '  ' + l).join('\n'));
+      const lowMessages = await lowContrast(dark, '#preklad');
+      check(lowMessages.length === 0, 'the compiler\'s messages, dark: text below 4.5:1',
+        lowMessages.map((l) => '  ' + l).join('\n'));
+      await checkAccessible(dark, opt.modules, 'the editor, dark');
+    } finally {
+      await dark.close();
+    }
   },
 
   // Tab indents by the course's four spaces; Escape, then Tab, leaves the

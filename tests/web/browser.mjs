@@ -19,7 +19,8 @@ import {pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 import {dataScript} from '../../web/paths.mjs';
 import {instrument} from '../../web/runtime/instrument.mjs';
-import {check, checkAccessible, checks, launch, onSiteCopy as siteCopy, shown, waitFor, workerSeconds} from './drivers.mjs';
+import {check, checkAccessible, checks, launch, lowContrast, onSiteCopy as siteCopy, shown, waitFor, workerSeconds}
+  from './drivers.mjs';
 
 const [testCase, ...rest] = process.argv.slice(2);
 const opt = {};
@@ -369,49 +370,21 @@ const cutLines = (driver) => driver.eval(() => {
   return result;
 });
 
+// The lesson's own files' tabs, then the course library's files in the list
+// behind "Knihovna kurzu" (a click on one shows it, the list closed or not).
+const FILE_TABS = '#soubory [role="tab"], #knihovna-soubory button';
+
 async function sourceTabs(driver) {
-  return driver.eval(() => [...document.querySelectorAll('#soubory [role="tab"]')]
-    .map((t) => t.textContent));
+  return driver.eval((tabs) => [...document.querySelectorAll(tabs)].map((t) => t.textContent), FILE_TABS);
 }
 
 async function chooseTab(driver, index) {
-  await driver.eval((i) => document.querySelectorAll('#soubory [role="tab"]')[i].click(), index);
+  await driver.eval((tabs, i) => document.querySelectorAll(tabs)[i].click(), FILE_TABS, index);
   await waitFor(driver, () => document.getElementById('kod').textContent !== '');
 }
 
 // --- accessibility -------------------------------------------------------------
 
-
-// The contrast of every colour of text in the pane (or the element `root`
-// names) against its background, each character counted (axe-core judges
-// only what is on the screen).
-const lowContrast = (driver, root = '#kod') => driver.eval((root) => {
-  const rgb = (c) => c.match(/[\d.]+/g).map(Number);
-  const lum = ([r, g, b]) => {
-    const f = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
-  };
-  const background = (e) => {
-    for (; e; e = e.parentElement) {
-      const c = rgb(getComputedStyle(e).backgroundColor);
-      if (c.length < 4 || c[3] > 0)
-        return c;
-    }
-    return [255, 255, 255];
-  };
-  const low = new Set();
-  const walker = document.createTreeWalker(document.querySelector(root), NodeFilter.SHOW_TEXT);
-  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
-    if (n.data.trim() === '')
-      continue;
-    const e = n.parentElement;
-    const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(background(e))];
-    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
-    if (ratio < 4.5)
-      low.add(`${e.className || e.tagName} ${getComputedStyle(e).color} ${ratio.toFixed(2)}:1`);
-  }
-  return [...low];
-}, root);
 
 // fn(lesson, tab) with each tab of each lesson shown in the pane.
 async function eachTab(driver, lessons, fn) {
@@ -427,7 +400,7 @@ async function eachTab(driver, lessons, fn) {
 
 // Every file of each lesson, and its differences, above 4.5:1 throughout.
 const sourcesReadable = (driver, lessons) => eachTab(driver, lessons, async (lesson, tab) => {
-  const low = await lowContrast(driver);
+  const low = await lowContrast(driver, '#kod');
   check(low.length === 0, `${lesson}, ${tab}: text below 4.5:1`, low.map((l) => '  ' + l).join('\n'));
 });
 

@@ -20,7 +20,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // --- puppeteer-core: Chromium and Firefox ----------------------------------
 
-async function puppeteerDriver(puppeteer, engine, executablePath) {
+async function puppeteerDriver(puppeteer, engine, executablePath, scheme = 'light') {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `course-${engine}-`));
   let browser;
   if (engine === 'chromium') {
@@ -34,9 +34,12 @@ async function puppeteerDriver(puppeteer, engine, executablePath) {
   } else {
     browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
       userDataDir: profile, defaultViewport: {width: 1400, height: 900},
-      extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false}});
+      extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false,
+        ...(scheme === 'dark' ? {'layout.css.prefers-color-scheme.content-override': 0} : {})}});
   }
   const page = await browser.newPage();
+  if (engine === 'chromium' && scheme === 'dark')
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   const keys = {ctrl: 'Control', alt: 'Alt'};
@@ -93,12 +96,14 @@ function freePort() {
   });
 }
 
-async function webkitDriver(driverPath, browserPath) {
+async function webkitDriver(driverPath, browserPath, scheme = 'light') {
   const port = await freePort();
   // Its own process group, so that close() ends xvfb-run, the X server, the
-  // driver and the browser together.
+  // driver and the browser together. WebKitGTK takes the dark scheme from
+  // a GTK theme named ":dark".
+  const env = scheme === 'dark' ? {...process.env, GTK_THEME: 'Adwaita:dark'} : process.env;
   const child = spawn('xvfb-run', ['-a', '-s', '-screen 0 2000x1400x24', driverPath,
-    `--port=${port}`], {detached: true, stdio: 'ignore'});
+    `--port=${port}`], {detached: true, stdio: 'ignore', env});
   const base = `http://127.0.0.1:${port}`;
   async function call(method, route, body) {
     const response = await fetch(base + route, {method,
@@ -222,14 +227,16 @@ function childrenOf(pid) {
   return found;
 }
 
-// launch(engine, {modules, chromium, firefox, webkitDriver, webkitBrowser})
+// launch(engine, {modules, chromium, firefox, webkitDriver, webkitBrowser,
+// scheme}): scheme 'dark' gives the page prefers-color-scheme: dark
+// (Chromium emulates it, Firefox by a preference, WebKitGTK by its theme).
 export async function launch(engine, opt) {
   if (engine === 'webkit')
-    return webkitDriver(opt.webkitDriver, opt.webkitBrowser);
+    return webkitDriver(opt.webkitDriver, opt.webkitBrowser, opt.scheme);
   const {createRequire} = await import('node:module');
   const require = createRequire(path.resolve(opt.modules, 'noop.js'));
   return puppeteerDriver(require('puppeteer-core'), engine,
-    engine === 'chromium' ? opt.chromium : opt.firefox);
+    engine === 'chromium' ? opt.chromium : opt.firefox, opt.scheme);
 }
 
 // WebKitWebDriver now and then cannot read back what a script returned
@@ -493,6 +500,37 @@ export async function typeInEditor(driver, text, part, typed) {
 }
 
 // --- accessibility -----------------------------------------------------------
+
+// The text under `root` (a CSS selector) whose colour is below 4.5:1 on
+// its background (the first opaque one of it and its ancestors): each
+// element's class, colour and ratio, once.
+export const lowContrast = (driver, root) => driver.eval((root) => {
+  const rgb = (c) => c.match(/[\d.]+/g).map(Number);
+  const lum = ([r, g, b]) => {
+    const f = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const background = (e) => {
+    for (; e; e = e.parentElement) {
+      const c = rgb(getComputedStyle(e).backgroundColor);
+      if (c.length < 4 || c[3] > 0)
+        return c;
+    }
+    return [255, 255, 255];
+  };
+  const low = new Set();
+  const walker = document.createTreeWalker(document.querySelector(root), NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    if (n.data.trim() === '')
+      continue;
+    const e = n.parentElement;
+    const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(background(e))];
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < 4.5)
+      low.add(`${e.className || e.tagName} ${getComputedStyle(e).color} ${ratio.toFixed(2)}:1`);
+  }
+  return [...low];
+}, root);
 
 // axe-core (from the folder of npm packages `modules`) on the page as it
 // is: a failed check for each serious or critical violation, `state`

@@ -4,43 +4,122 @@
 // {makeEditor}, which the page loads when the student first presses
 // "Upravit". The rest of the editing (files, storage, the compiler) is
 // page/editor.mjs's.
+//
+// Beside the editing itself: CodeMirror's search and replace (Ctrl+F),
+// its texts in Czech; Ctrl+Enter (Cmd+Enter) for "Přeložit a spustit";
+// the colours of editor/editor.css, light or dark; the caret kept in view
+// with two lines on each side, also when the editor gets smaller.
 import {EditorState} from '@codemirror/state';
 import {
   EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter,
   highlightSpecialChars, keymap, lineNumbers,
 } from '@codemirror/view';
 import {
-  defaultKeymap, history, historyKeymap, indentWithTab, simplifySelection,
+  defaultKeymap, history, historyKeymap, indentWithTab, isolateHistory, simplifySelection,
 } from '@codemirror/commands';
 import {
   HighlightStyle, bracketMatching, indentOnInput, indentUnit, syntaxHighlighting,
 } from '@codemirror/language';
 import {cpp} from '@codemirror/lang-cpp';
 import {forEachDiagnostic, lintGutter, setDiagnostics} from '@codemirror/lint';
+import {search, searchKeymap} from '@codemirror/search';
 import {tags} from '@lezer/highlight';
 import {DATA_EVENT} from '../paths.mjs';
 
-// The colours of the read-only view (style.css), each at least 4.5:1 on
-// white and on the current line's tint.
+// The editor's colours are editor.css's custom properties (--editor-*),
+// light or dark as the system's scheme is: here only which part takes
+// which.
 const colours = HighlightStyle.define([
   {tag: [tags.keyword, tags.modifier, tags.controlKeyword, tags.operatorKeyword,
-    tags.processingInstruction], color: '#cf222e'},
-  {tag: [tags.string, tags.character, tags.escape], color: '#0a3069'},
-  {tag: [tags.comment, tags.lineComment, tags.blockComment], color: '#57606a', fontStyle: 'italic'},
-  {tag: [tags.number, tags.bool, tags.null, tags.atom, tags.meta], color: '#0550ae'},
+    tags.processingInstruction], color: 'var(--editor-keyword)'},
+  {tag: [tags.string, tags.character, tags.escape], color: 'var(--editor-string)'},
+  {tag: [tags.comment, tags.lineComment, tags.blockComment], color: 'var(--editor-comment)',
+    fontStyle: 'italic'},
+  {tag: [tags.number, tags.bool, tags.null, tags.atom, tags.meta], color: 'var(--editor-number)'},
   {tag: [tags.typeName, tags.standard(tags.typeName),
     tags.function(tags.variableName), tags.definition(tags.function(tags.variableName))],
-    color: '#6639ba'},
+    color: 'var(--editor-type)'},
 ]);
 
+const SELECTION = 'var(--editor-selection)';
 const look = EditorView.theme({
-  '&': {height: '100%', backgroundColor: '#fff'},
+  '&': {height: '100%', backgroundColor: 'var(--editor-back)', color: 'var(--editor-text)'},
   '.cm-scroller': {fontFamily: 'var(--mono, monospace)', lineHeight: '1.35'},
-  '.cm-gutters': {backgroundColor: '#f6f8fa', color: '#59636e', borderRight: '1px solid #d1d9e0'},
-  '.cm-activeLine': {backgroundColor: '#f1f6fc'},
-  '.cm-activeLineGutter': {backgroundColor: '#ddf4ff', color: '#1f2328'},
-  '&.cm-focused': {outline: '2px solid #0b5cad', outlineOffset: '-2px'},
+  '.cm-content': {caretColor: 'var(--editor-text)'},
+  '.cm-cursor, .cm-dropCursor': {borderLeftColor: 'var(--editor-text)', borderLeftWidth: '2px'},
+  '.cm-selectionBackground, .cm-content ::selection': {background: SELECTION},
+  '&.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground': {background: SELECTION},
+  '.cm-gutters': {backgroundColor: 'var(--editor-gutter-back)', color: 'var(--editor-gutter-text)',
+    borderRight: '1px solid var(--editor-border)'},
+  '.cm-activeLine': {backgroundColor: 'var(--editor-current)'},
+  '.cm-activeLineGutter': {backgroundColor: 'var(--editor-current-gutter)', color: 'var(--editor-text)'},
+  '.cm-matchingBracket, &.cm-focused .cm-matchingBracket': {backgroundColor: 'var(--editor-bracket)',
+    outline: '1px solid var(--editor-gutter-text)'},
+  '&.cm-focused': {outline: '2px solid var(--editor-focus)', outlineOffset: '-2px'},
+  '.cm-panels': {backgroundColor: 'var(--editor-gutter-back)', color: 'var(--editor-text)'},
+  '.cm-panels-top': {borderBottom: '1px solid var(--editor-border)'},
+  '.cm-panel.cm-search label': {fontSize: '100%'},
+  '.cm-textfield, .cm-button': {fontSize: '100%', color: 'var(--editor-text)'},
+  '.cm-textfield': {backgroundColor: 'var(--editor-back)', border: '1px solid var(--editor-gutter-text)'},
+  '.cm-button': {backgroundImage: 'none', backgroundColor: 'var(--editor-back)',
+    border: '1px solid var(--editor-gutter-text)', borderRadius: '4px'},
+  '.cm-searchMatch': {backgroundColor: 'var(--editor-match)',
+    outline: '1px solid var(--editor-gutter-text)'},
+  '.cm-searchMatch.cm-searchMatch-selected': {backgroundColor: 'var(--editor-match-selected)'},
+  '.cm-tooltip': {backgroundColor: 'var(--editor-gutter-back)', color: 'var(--editor-text)',
+    border: '1px solid var(--editor-border)'},
+}, {dark: false});
+
+// The texts that CodeMirror shows or announces, in Czech (the search
+// panel, its announcements, the lint marks).
+const czech = EditorState.phrases.of({
+  'Find': 'Hledat',
+  'Replace': 'Nahradit',
+  'next': 'další',
+  'previous': 'předchozí',
+  'all': 'vybrat vše',
+  'match case': 'velikost písmen',
+  'regexp': 'regulární výraz',
+  'by word': 'celá slova',
+  'replace': 'nahradit',
+  'replace all': 'nahradit vše',
+  'close': 'zavřít',
+  'current match': 'Nalezený výskyt',
+  'on line': 'na řádku',
+  'replaced $ matches': 'Počet nahrazených výskytů: $',
+  'replaced match on line $': 'Nahrazen výskyt na řádku $',
+  'Go to line': 'Přejít na řádek',
+  'go': 'přejít',
+  'Diagnostics': 'Hlášení',
+  'No diagnostics': 'Žádná hlášení',
+  'Control character': 'Řídicí znak',
+  'Selection deleted': 'Výběr smazán',
 });
+
+// While the editor has the focus, its caret keeps two lines of the code
+// above it and two below in view (and so the page: CodeMirror scrolls
+// every scroller around it): when the student types, and when the editor
+// gets smaller, as when a phone's keyboard opens.
+function keepsCaretInView() {
+  return EditorView.scrollMargins.of((view) => {
+    const margin = Math.min(2.5 * view.defaultLineHeight, view.scrollDOM.clientHeight / 3);
+    return {top: margin, bottom: margin};
+  });
+}
+
+// (The focus, not view.hasFocus: a window that lost its own focus while
+// it shrank still has the editor's.)
+function followResize(view) {
+  let height = view.scrollDOM.clientHeight;
+  const observer = new ResizeObserver(() => {
+    const now = view.scrollDOM.clientHeight;
+    if (now < height && view.root.activeElement === view.contentDOM)
+      view.dispatch({effects: EditorView.scrollIntoView(view.state.selection.main.head)});
+    height = now;
+  });
+  observer.observe(view.scrollDOM);
+  return observer;
+}
 
 // Escape, and then Tab within two seconds, leaves the editor: Tab itself
 // indents. CodeMirror's own Escape does so only without a selection.
@@ -51,7 +130,13 @@ function escape(view) {
 }
 
 // The course's indentation: four spaces; Shift-Tab takes it back.
-function extensions(label, onChange) {
+// Ctrl+Enter (Cmd+Enter on a Mac) calls onRun, in place of CodeMirror's
+// own (a new line); Ctrl+F opens the search.
+function extensions(label, onChange, onRun) {
+  const run = () => {
+    onRun();
+    return true;
+  };
   return [
     lineNumbers(),
     highlightActiveLineGutter(),
@@ -66,8 +151,12 @@ function extensions(label, onChange) {
     indentUnit.of('    '),
     EditorState.tabSize.of(4),
     lintGutter(),
-    keymap.of([{key: 'Escape', run: escape}, ...defaultKeymap, ...historyKeymap, indentWithTab]),
+    search({top: true}),
+    keymap.of([{key: 'Mod-Enter', run, preventDefault: true}, ...searchKeymap,
+      {key: 'Escape', run: escape}, ...defaultKeymap, ...historyKeymap, indentWithTab]),
     look,
+    czech,
+    keepsCaretInView(),
     EditorView.contentAttributes.of({
       'aria-label': label,
       tabindex: '0',  // focusable to every checker, not only to browsers
@@ -137,8 +226,8 @@ function markRange(doc, line, column) {
   return {from, to: word ? from + word[0].length : from};
 }
 
-// makeEditor({parent, text, label, onChange(text)}) -> an editor with
-// text(), setText(text) (a change that undo takes back), mark([{line,
+// makeEditor({parent, text, label, onChange(text), onRun()}) -> an editor with
+// text(), setText(text) (a change of its own that undo takes back), mark([{line,
 // column, severity, message}]) (the compiler's marks, in place of all
 // before), markRun([{line, severity, message}]) (a checked run's findings,
 // each marking its whole line, in place of a run's before, beside the
@@ -146,16 +235,18 @@ function markRange(doc, line, column) {
 // moveTo(line, column) (the line scrolled to the middle of the view;
 // without a column, to its first character that is not blank), focus() and
 // destroy().
-function makeEditor({parent, text, label, onChange}) {
+function makeEditor({parent, text, label, onChange, onRun}) {
   const view = new EditorView({
     parent,
-    state: EditorState.create({doc: text, extensions: extensions(label, onChange)}),
+    state: EditorState.create({doc: text, extensions: extensions(label, onChange, onRun)}),
   });
+  const resizes = followResize(view);
   return {
     view,
     text: () => view.state.doc.toString(),
     setText(next) {
-      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: next}});
+      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: next},
+        annotations: isolateHistory.of('full')});
     },
     mark(messages) {
       const doc = view.state.doc;
@@ -180,7 +271,10 @@ function makeEditor({parent, text, label, onChange}) {
       view.focus();
     },
     focus: () => view.focus(),
-    destroy: () => view.destroy(),
+    destroy() {
+      resizes.disconnect();
+      view.destroy();
+    },
   };
 }
 

@@ -4,11 +4,21 @@
 // first "Přeložit a spustit"; that button compiles the files and runs the
 // program in the terminal as the lesson's "upravený" program; "Krokovat"
 // beside it compiles them for stepping and steps them (stepping.mjs), as
-// does the terminal's "Krokovat" for the version that it runs. While a
-// program is stepped, the source pane shows it and these buttons hide. "Obnovit
-// původní" gives a file its lesson's text back, "Stáhnout" saves it. The
-// checked-input routines (input/...) stay read-only: the compiler links the
-// course's own build of them.
+// does the terminal's "Krokovat" for the version that it runs; Ctrl+Enter
+// (Cmd+Enter on a Mac) in the editor is "Přeložit a spustit". While a
+// program is stepped, the source pane shows it and these buttons hide.
+// "Obnovit původní" gives the shown file its lesson's text back, or, where
+// other files of the lesson are edited too, asks whether this file or all;
+// "Vrátit úpravy" then brings the edits back (until they are edited
+// again), as Ctrl+Z does in each editor: a restore is an editor's change.
+// "Stáhnout" saves the shown file. The files of the course library
+// (input/...) stay read-only: the compiler links the course's own build of
+// them.
+//
+// On a narrow screen the buttons stand in one row, an icon above each
+// name. The compiler's messages are shown as the compiler wrote them, each
+// line unbroken, and after a message that hints.mjs knows, what it usually
+// means. The printed lesson (print.mjs) follows the editors' texts.
 //
 // Edits are kept by store.mjs and come back when the lesson is opened
 // again: a lesson with kept edits opens in the editor.
@@ -29,7 +39,9 @@
 // it owns the sentence above the log (terminal.note) that says which runs
 // whenever the two differ, and what to press for the other.
 import * as compiler from '../compiler/client.mjs';
+import {hintFor} from './hints.mjs';
 import * as layout from './layout.mjs';
+import * as printed from './print.mjs';
 import {loadData} from './scripts.mjs';
 import * as sources from './sources.mjs';
 import * as stepping from './stepping.mjs';
@@ -40,6 +52,18 @@ const EDITOR_SCRIPT = 'editor/codemirror.js';  // its value: {makeEditor}
 const EDITOR_STYLE = 'editor/editor.css';
 const COMPILING = 'Program se překládá…';
 const COMPILING_TO_STEP = 'Program se překládá pro krokování…';
+// The key held for Ctrl+Enter ("Přeložit a spustit") and Ctrl+Z: Cmd on a Mac.
+const MAC = /Mac|iPhone|iPad/.test(navigator.userAgentData?.platform ?? navigator.platform);
+const MOD = MAC ? {shown: 'Cmd', aria: 'Meta'} : {shown: 'Ctrl', aria: 'Control'};
+// The buttons' icons (16 by 16, drawn by their strokes; .plna filled).
+const ICONS = {
+  edit: '<path d="M10.5 2.5l3 3L6 13H3v-3z"/>',
+  run: '<path class="plna" d="M4 2.5v11L13.5 8z"/>',
+  step: '<path d="M8 2v11M3.5 8.5 8 13l4.5-4.5"/>',
+  restore: '<path d="M3 8a5 5 0 1 0 1.5-3.5M3 2.5v3h3"/>',
+  undo: '<path d="M13 8a5 5 0 1 1-1.5-3.5M13 2.5v3h-3"/>',
+  download: '<path d="M8 2v8M4.5 6.5 8 10l3.5-3.5M2.5 13.5h11"/>',
+};
 
 // The lesson shown: {lesson, files: [{path, name, index, original, editor,
 // box}] (its own files; index: its tab), edits: {path: text} (the files
@@ -57,7 +81,12 @@ let compilerReady = false;
 let noteShown;         // what terminal.note() was last told
 
 let steppingNow = false;
-let editButton, compileButton, stepButton, checking, restoreButton, downloadButton, readOnly, openFailed;
+let editButton, compileButton, stepButton, checking, restoreButton, undoButton, downloadButton;
+let readOnly, openFailed, restoreChoice, restoreNote;
+// What the last restore took away: [{file, text}] of the files that still
+// have their lesson's text since; null where "Vrátit úpravy" has nothing.
+let undoable = null;
+let restoring = false;  // the editors' changes are a restore's or its undo's
 let loading, loadingText, progress, report;
 
 // --- building the controls -------------------------------------------------
@@ -78,6 +107,14 @@ function button(text, onPress) {
   return b;
 }
 
+// A button of the tool row: its icon and its name.
+function toolButton(text, icon, onPress) {
+  const b = button('', onPress);
+  b.innerHTML = `<svg viewBox="0 0 16 16" aria-hidden="true">${ICONS[icon]}</svg>`;
+  b.append(element('span', '', text));
+  return b;
+}
+
 // From main.mjs, once (a second call does nothing): the buttons in the
 // source pane's tool row, the compiler's region above the log.
 export function start() {
@@ -89,21 +126,26 @@ export function start() {
     style.href = EDITOR_STYLE;
     document.head.appendChild(style);
   }
-  editButton = button('Upravit', () => openEditor(true));
-  compileButton = button('Přeložit a spustit', compileAndRun);
-  stepButton = button('Krokovat', () => {
+  editButton = toolButton('Upravit', 'edit', () => openEditor(true));
+  compileButton = toolButton('Přeložit a spustit', 'run', compileAndRun);
+  compileButton.title = `Přeložit a spustit (${MOD.shown}+Enter)`;
+  compileButton.setAttribute('aria-keyshortcuts', `${MOD.aria}+Enter`);
+  stepButton = toolButton('Krokovat', 'step', () => {
     if (shown && shown.open === true)
       compileAndStep(shown, editedFiles(shown));
   });
   checking = checkingSwitch();
-  restoreButton = button('Obnovit původní', restore);
-  downloadButton = button('Stáhnout', download);
-  readOnly = element('p', 'jen-cteni',
-    'Kontrolované čtení ze složky input je společné všem příkladům, tady se nemění.');
+  restoreButton = toolButton('Obnovit původní', 'restore', restore);
+  undoButton = toolButton('Vrátit úpravy', 'undo', undoRestore);
+  downloadButton = toolButton('Stáhnout', 'download', download);
+  readOnly = element('p', 'jen-cteni');
   openFailed = element('p', 'chyba-editoru');
   openFailed.setAttribute('role', 'alert');
+  restoreChoice = choice();
+  restoreNote = element('p', 'obnoveno');
+  restoreNote.setAttribute('role', 'status');
   sources.toolRow().append(editButton, compileButton, stepButton, checking.row, restoreButton,
-    downloadButton, readOnly, openFailed);
+    undoButton, downloadButton, restoreChoice.box, restoreNote, readOnly, openFailed);
 
   loading = element('div', 'nacitani');
   loadingText = element('p');
@@ -140,8 +182,59 @@ function checkingSwitch() {
   hint.hidden = true;
   box.setAttribute('aria-describedby', hint.id);
   row.title = hint.textContent;
-  row.append(box, ' Kontrola chyb', hint);
+  row.append(box, element('span', '', 'Kontrola chyb'), hint);
   return {row, box};
+}
+
+// The question of "Obnovit původní" where more files than the shown one
+// are edited: this file, all the edited ones, or nothing.
+function choice() {
+  const box = element('div', 'obnovit');
+  box.setAttribute('role', 'group');
+  const question = element('p');
+  question.id = 'obnovit-otazka';
+  box.setAttribute('aria-labelledby', question.id);
+  const thisFile = button('', () => answer('this'));
+  const all = button('', () => answer('all'));
+  const cancel = button('Zrušit', () => answer(null));
+  box.append(question, thisFile, all, cancel);
+  box.hidden = true;
+  box.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape')
+      answer(null);
+  });
+  let asked = null;  // {s, file, edited}
+  function answer(what) {
+    const now = asked;
+    asked = null;
+    box.hidden = true;
+    if (now === null || now.s !== shown)
+      return;
+    if (what === 'this')
+      restoreFiles(now.s, [now.file]);
+    else if (what === 'all')
+      restoreFiles(now.s, now.edited);
+    else
+      restoreButton.focus();
+  }
+  return {
+    box,
+    // file: the shown file where it is edited, else null; edited: every
+    // edited file of the lesson.
+    ask(s, file, edited) {
+      asked = {s, file, edited};
+      const others = edited.filter((f) => f !== file).map((f) => f.name).join(', ');
+      question.textContent = file
+        ? `Upravené jsou i další soubory příkladu (${others}). Co chcete obnovit?`
+        : `Tento soubor upravený není, upravené jsou jiné soubory příkladu (${others}). Obnovit je?`;
+      thisFile.textContent = file ? `Jen ${file.name}` : '';
+      thisFile.hidden = !file;
+      all.textContent = `Všechny upravené soubory (${edited.length})`;
+      box.hidden = false;
+      (file ? thisFile : all).focus();
+    },
+    close: () => answer(undefined),
+  };
 }
 
 // The terminal's region for the compiler holds what there is to show, and
@@ -166,11 +259,16 @@ function showButtons() {
   stepButton.setAttribute('aria-disabled', String(compiling));
   const index = sources.selectedFile();
   const file = open ? s.files.find((f) => f.index === index) : undefined;
-  restoreButton.disabled = !file || !(file.path in s.edits);
+  restoreButton.disabled = !open || Object.keys(s.edits).length === 0;
+  undoButton.hidden = !open || undoable === null;
+  restoreNote.hidden = undoButton.hidden;
+  if (!open)
+    restoreChoice.box.hidden = true;
   downloadButton.disabled = !file;
-  readOnly.hidden = !(open && s.lesson.files[index] && s.lesson.files[index].shared);
-  if (open && steppingNow)
-    readOnly.hidden = true;
+  const libraryFile = open && s.lesson.files[index]?.shared ? s.lesson.files[index] : null;
+  readOnly.hidden = libraryFile === null;
+  if (libraryFile)
+    readOnly.textContent = `Soubor ${libraryFile.name} patří do knihovny kurzu, tady ho upravit nelze.`;
 }
 
 // --- which version runs ------------------------------------------------------
@@ -217,6 +315,7 @@ function ownFiles(lesson) {
 export function lessonShown(lesson) {
   start();
   close();
+  printed.lessonShown(lesson);
   if (lesson) {
     const files = ownFiles(lesson);
     const edits = storedEdits(lesson.program);
@@ -239,6 +338,8 @@ function close() {
   compiling = false;
   const s = shown;
   shown = null;
+  undoable = null;
+  restoreChoice.close();
   openFailed.textContent = '';
   loading.hidden = true;
   report.textContent = '';
@@ -267,11 +368,12 @@ async function loadEditors(s, pressed) {
   try {
     [{makeEditor: made}, ...originals] = await Promise.all([loadData(EDITOR_SCRIPT),
       ...s.files.map((file) => sources.sourceText(file.path))]);
-  } catch {
+  } catch (error) {
     if (s !== shown)
       return;
     s.open = false;
-    openFailed.textContent = 'Editor se nepodařilo načíst. Zkuste znovu „Upravit“.';
+    openFailed.textContent = `Editor se nepodařilo načíst (chybí soubor ${error.message}).`
+      + ' Zkuste znovu „Upravit“.';
     return;
   }
   if (s !== shown)
@@ -287,7 +389,9 @@ async function loadEditors(s, pressed) {
       text: kept === undefined ? file.original : kept,
       label: `Kód souboru ${file.name}`,
       onChange: (text) => edited(s, file, text),
+      onRun: compileAndRun,
     });
+    printed.setText(file.path, file.editor.text());
     sources.setOverride(file.index, file.box);
   });
   // Only the lesson's own files are kept (a file renamed since is not).
@@ -320,6 +424,12 @@ function edited(s, file, text) {
     s.edits[file.path] = text;
   storeEdits(s.lesson.program, s.edits);
   sources.markEdited(file.index, file.path in s.edits);
+  printed.setText(file.path, text);
+  if (!restoring && undoable !== null) {
+    undoable = undoable.filter((r) => r.file.editor.text() === r.file.original);
+    if (undoable.length === 0)
+      undoable = null;
+  }
   showButtons();
   showWhatRuns();
 }
@@ -329,11 +439,51 @@ function shownFile() {
   return s && s.open === true ? s.files.find((f) => f.index === sources.selectedFile()) : undefined;
 }
 
+// "Obnovit původní": the shown file, where no other is edited; else the
+// question.
 function restore() {
+  const s = shown;
+  if (s === null || s.open !== true)
+    return;
   const file = shownFile();
-  if (file) {
-    file.editor.setText(file.original);
-    file.editor.focus();
+  const edited = s.files.filter((f) => f.path in s.edits);
+  const mine = file && edited.includes(file) ? file : null;
+  if (edited.length === 0)
+    return;
+  if (mine && edited.length === 1)
+    restoreFiles(s, [mine]);
+  else
+    restoreChoice.ask(s, mine, edited);
+}
+
+// Each editor's change gives its file the lesson's text, so that Ctrl+Z
+// there takes it back; "Vrátit úpravy" takes back all of them.
+function restoreFiles(s, files) {
+  undoable = files.map((file) => ({file, text: file.editor.text()}));
+  setTexts(files.map((file) => ({file, text: file.original})));
+  restoreNote.textContent = `Obnoven původní kód: ${files.map((f) => f.name).join(', ')}. Úpravy`
+    + ` vrátíte tlačítkem „Vrátit úpravy“ nebo klávesami ${MOD.shown}+Z v editoru.`;
+  showButtons();
+  shownFile()?.editor.focus();
+}
+
+function undoRestore() {
+  const back = undoable;
+  undoable = null;
+  if (back === null || shown === null)
+    return;
+  setTexts(back);
+  showButtons();
+  (shownFile() ?? back[0].file).editor.focus();
+}
+
+function setTexts(list) {
+  restoring = true;
+  try {
+    for (const {file, text} of list)
+      file.editor.setText(text);
+  } finally {
+    restoring = false;
   }
 }
 
@@ -431,7 +581,7 @@ async function compiled(s, files, {debug = false, check = false}) {
   if (!result.ok) {
     s.failed = edits;
     terminal.stop(`Překlad se nepodařil${count > 0 ? ` (${errors(count)})` : ''}, program se`
-      + ' nespustil. Chyby jsou vypsané nad terminálem a vyznačené v kódu.');
+      + ' nespustil. Hlášení překladače jsou nad výstupem, chybná místa jsou vyznačena v kódu.');
     showWhatRuns();
     const first = report.querySelector('button');
     if (first)
@@ -507,18 +657,37 @@ function fileNamed(s, name) {
     || name.endsWith(`/${file.path}`));
 }
 
+// What a message usually means, after the message's lines.
+function hintElement(hint) {
+  const e = element('span', 'rada');
+  e.setAttribute('role', 'note');
+  e.append(element('strong', '', 'Co to obvykle znamená: '), hint);
+  return e;
+}
+
 // The compiler's text in full above the log; each line that names a place
 // in the lesson's own files is a button that puts the cursor there, and is
-// marked in the editor. Returns the number of errors (warnings and notes
-// are none).
+// marked in the editor. A message is its first line and the indented ones
+// after it (the code and the caret); its hint follows them. Returns the
+// number of errors (warnings and notes are none).
 function showReport(s, text) {
   s.found = [];
   report.textContent = '';
   const marks = new Map(s.files.map((file) => [file, []]));
   let count = 0;
+  let hint = null;  // of the message being shown
+  const endMessage = () => {
+    if (hint)
+      report.append(hintElement(hint));
+    hint = null;
+  };
   for (const line of text === '' ? [] : text.replace(/\n$/, '').split('\n')) {
     const place = PLACE.exec(line);
     const file = place && fileNamed(s, place[1]);
+    if (!/^\s/.test(line)) {
+      endMessage();
+      hint = hintFor(line);
+    }
     if (place ? SEVERITY[place[4]] === 'error' : /(^|\s)error: /.test(line))
       count++;
     if (!file) {
@@ -530,6 +699,7 @@ function showReport(s, text) {
     marks.get(file).push(at);
     report.appendChild(button(`${line}\n`, () => goTo(s, file, at)));
   }
+  endMessage();
   for (const [file, list] of marks)
     file.editor.mark(list);
   showMessages();

@@ -1,9 +1,12 @@
-// The source pane: a tab for each of the lesson's files (and one for the
-// differences from its sibling), the file shown read-only and highlighted,
-// or the element that another module puts in its place (the editor).
+// The source pane: a tab for each of the lesson's own files (and one for
+// the differences from its sibling), then one control, "Knihovna kurzu
+// (N)", that lists the files of the course library (input/) that the
+// lesson uses; the file shown read-only and highlighted, or the element
+// that another module puts in its place (the editor). Every file has its
+// index in lesson.files, whichever control shows it.
 //
 //   showLesson(lesson)          the lesson's tabs, its first file shown
-//   selectFile(index)           as a click on that tab
+//   selectFile(index)           as a click on that file's tab or item
 //   onFileSelected(listener)    listener(index) whenever the shown tab changes
 //   selectedFile()              the index of the shown tab
 //   markEdited(index, edited)   the tab then says " (upraveno)"
@@ -27,6 +30,7 @@ const tabList = $('soubory');
 
 let lesson = null;
 let selected = -1;
+let tabs = [];              // index -> the file's tab or the library's item
 let overrides = new Map();  // tab index -> element
 let stepViews = new Map();  // tab index -> element, above the overrides
 const listeners = [];
@@ -101,21 +105,29 @@ function showSelected() {
   for (const element of [...overrides.values(), ...stepViews.values()])
     element.hidden = element !== shownView;
   pane.hidden = shownView !== null;
-  [...tabList.children].forEach((tab, i) => {
+  tabs.forEach((tab, i) => {
     const mine = viewOf(i);
     tab.setAttribute('aria-controls', mine && mine.id ? mine.id : 'kod');
   });
 }
 
 export function selectFile(index) {
-  if (!lesson || index < 0 || index >= tabList.children.length)
+  if (!lesson || index < 0 || index >= tabs.length)
     return;
   const changed = index !== selected;
   selected = index;
-  [...tabList.children].forEach((tab, i) => {
-    tab.setAttribute('aria-selected', String(i === index));
-    tab.tabIndex = i === index ? 0 : -1;
+  tabs.forEach((tab, i) => {
+    if (tab.getAttribute('role') === 'tab') {
+      tab.setAttribute('aria-selected', String(i === index));
+      tab.tabIndex = i === index ? 0 : -1;
+    } else {
+      if (i === index)
+        tab.setAttribute('aria-current', 'true');
+      else
+        tab.removeAttribute('aria-current');
+    }
   });
+  library.showing(lesson.files[index]?.shared === true);
   if (viewOf(index) === null)
     showCode(index);
   showSelected();
@@ -137,7 +149,7 @@ function tabText(index, edited) {
 }
 
 export function markEdited(index, edited) {
-  const tab = tabList.children[index];
+  const tab = tabs[index];
   if (tab && index < lesson.files.length) {
     tab.textContent = tabText(index, edited);
     tab.toggleAttribute('data-upraveno', edited);
@@ -182,6 +194,81 @@ function tab(text, title, index) {
   return button;
 }
 
+// "Knihovna kurzu (N)": a button that opens the list of the library's
+// files, beside the tabs; the list closes when a file is chosen, at
+// Escape, or when the focus or a click goes elsewhere.
+function libraryControl() {
+  const box = document.createElement('div');
+  box.className = 'knihovna';
+  const opener = document.createElement('button');
+  opener.type = 'button';
+  opener.id = 'knihovna';
+  opener.setAttribute('aria-expanded', 'false');
+  opener.setAttribute('aria-controls', 'knihovna-soubory');
+  const list = document.createElement('ul');
+  list.id = 'knihovna-soubory';
+  list.setAttribute('aria-label', 'Soubory knihovny kurzu');
+  list.hidden = true;
+  box.append(opener, list);
+  const open = (now) => {
+    list.hidden = !now;
+    opener.setAttribute('aria-expanded', String(now));
+  };
+  opener.addEventListener('click', () => {
+    open(list.hidden);
+    if (!list.hidden)
+      (list.querySelector('[aria-current]') ?? list.querySelector('button'))?.focus();
+  });
+  box.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !list.hidden) {
+      event.stopPropagation();
+      open(false);
+      opener.focus();
+    }
+  });
+  box.addEventListener('focusout', (event) => {
+    if (!box.contains(event.relatedTarget))
+      open(false);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!box.contains(event.target))
+      open(false);
+  });
+  return {
+    box,
+    // The lesson's files of the library, [{file, index}]; none hides it.
+    show(files) {
+      open(false);
+      box.hidden = files.length === 0;
+      opener.textContent = `Knihovna kurzu (${files.length})`;
+      list.textContent = '';
+      return files.map(({file, index}) => {
+        const item = document.createElement('button');
+        item.type = 'button';
+        item.textContent = file.name;
+        item.title = file.path;
+        item.addEventListener('click', () => {
+          open(false);
+          opener.focus();
+          selectFile(index);
+        });
+        const row = document.createElement('li');
+        row.append(item);
+        list.append(row);
+        return item;
+      });
+    },
+    showing: (on) => opener.toggleAttribute('data-vybrano', on),
+  };
+}
+
+// The tabs and the library's control in one row.
+const library = libraryControl();
+const row = document.createElement('div');
+row.className = 'soubory-rada';
+tabList.before(row);
+row.append(tabList, library.box);
+
 export function showLesson(shown) {
   for (const element of [...overrides.values(), ...stepViews.values()])
     element.remove();
@@ -190,12 +277,16 @@ export function showLesson(shown) {
   lesson = shown;
   selected = -1;
   tabList.textContent = '';
-  lesson.files.forEach((file, index) => {
-    tabList.appendChild(tab(file.name,
-      file.shared ? `Společná knihovna kurzu: ${file.path}` : file.path, index));
+  tabs = [];
+  const own = [], shared = [];
+  lesson.files.forEach((file, index) => (file.shared ? shared : own).push({file, index}));
+  for (const {file, index} of own)
+    tabs[index] = tabList.appendChild(tab(file.name, file.path, index));
+  library.show(shared).forEach((item, i) => {
+    tabs[shared[i].index] = item;
   });
   if (lesson.differences)
-    tabList.appendChild(tab(`Rozdíly proti ${lesson.sibling}`,
+    tabs[lesson.files.length] = tabList.appendChild(tab(`Rozdíly proti ${lesson.sibling}`,
       `${lesson.differences.before} → ${lesson.differences.after}`, lesson.files.length));
-  selectFile(0);
+  selectFile(own.length > 0 ? own[0].index : 0);
 }
