@@ -6,11 +6,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,14 +89,288 @@ int remainingMs(Clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+class NodeRunner;
+
 // A started program and the test's ends of its three streams.
 struct Child {
     pid_t pid = -1;
     int in = -1;
     int out = -1;
     int err = -1;
-    bool windows = false;  // writes every line feed as CR LF
+    bool windows = false;          // writes every line feed as CR LF
+    NodeRunner* runner = nullptr;  // runs it instead of a process of its own
 };
+
+// The node runner (node_runner.mjs beside this file, which says what it is
+// asked and what it answers): one node process that runs the lessons
+// compiled for node one after another, for the plain runs of this test
+// process, across its calls of RUN_ALL_TESTS. Started on first use; a run
+// past its limit is stopped by ending the runner, and the next run starts
+// another. The system ends it when the thread that started it ends (Linux's
+// parent-death signal; GoogleTest runs every test in the main thread), also
+// while a program computes. A run through it has FIFOs for its three
+// streams, in a folder of its own that is removed once both sides have
+// opened them.
+class NodeRunner {
+public:
+    // The runner, or null where each run starts node itself: the launcher
+    // is not node, there is no runner script beside this file, or no
+    // parent-death signal.
+    static NodeRunner* get();
+
+    // Ends the runner, and with it the run under way.
+    static void end();
+
+    Child start(const std::string& program);
+
+    // True once the run under way has ended; waits for that until the
+    // deadline (once, when it is past).
+    bool ended(Clock::time_point deadline);
+
+    // The status of the run that has ended.
+    int status() const { return status_; }
+
+    NodeRunner(const NodeRunner&) = delete;
+    NodeRunner& operator=(const NodeRunner&) = delete;
+    ~NodeRunner();
+
+private:
+    NodeRunner(pid_t pid, int requests, int answers);
+    void send(const std::string& line);
+    std::string readLine(Clock::time_point deadline);
+    int openInput(const std::string& fifo);
+
+    pid_t pid_;
+    int requests_;
+    int answers_;
+    std::string buffer_;  // what has come of the next line
+    bool running_ = false;
+    int status_ = -1;
+    bool gone_ = false;  // it has ended by itself: the next run starts another
+};
+
+std::unique_ptr<NodeRunner> theRunner;
+
+// Beside this file, which the build names by its full path (under another
+// name no runner is found, and each run starts node).
+std::string runnerScript()
+{
+    const std::string self = __FILE__;
+    return self.substr(0, self.find_last_of('/') + 1) + "node_runner.mjs";
+}
+
+bool launcherIsNode()
+{
+    const char* command = launcher();
+    if (command == nullptr)
+        return false;
+    const std::string_view path = command;
+    return path.substr(path.find_last_of('/') + 1) == "node";  // npos + 1 is 0
+}
+
+#ifdef PR_SET_PDEATHSIG
+constexpr bool kParentDeathSignal = true;
+#else
+constexpr bool kParentDeathSignal = false;
+#endif
+
+// In the runner's process before its exec: it gets SIGKILL when the thread
+// that started it ends; false where that thread has ended already.
+bool endWithParent([[maybe_unused]] pid_t parent)
+{
+#ifdef PR_SET_PDEATHSIG
+    return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
+#else
+    return false;
+#endif
+}
+
+NodeRunner* NodeRunner::get()
+{
+    static const std::string script = runnerScript();
+    static const bool usable = kParentDeathSignal && launcherIsNode() && script.front() == '/'
+                               && access(script.c_str(), R_OK) == 0;
+    if (theRunner != nullptr && theRunner->gone_)
+        theRunner.reset();
+    if (!usable || theRunner != nullptr)
+        return theRunner.get();
+    std::signal(SIGPIPE, SIG_IGN);  // the runner may end before its requests do
+    Pipe requests = makePipe();
+    Pipe answers = makePipe();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0) {
+        if (!endWithParent(parent) || dup2(requests.read, STDIN_FILENO) < 0
+            || dup2(answers.write, STDOUT_FILENO) < 0)
+            _exit(127);
+        execlp(launcher(), launcher(), script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    closeFd(requests.read);
+    closeFd(answers.write);
+    theRunner.reset(new NodeRunner(pid, requests.write, answers.read));
+    return theRunner.get();
+}
+
+void NodeRunner::end()
+{
+    theRunner.reset();
+}
+
+NodeRunner::NodeRunner(pid_t pid, int requests, int answers)
+    : pid_(pid), requests_(requests), answers_(answers)
+{
+}
+
+NodeRunner::~NodeRunner()
+{
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    closeFd(requests_);
+    closeFd(answers_);
+}
+
+void NodeRunner::send(const std::string& line)
+{
+    for (std::size_t sent = 0; sent < line.size();) {
+        const ssize_t n = ::write(requests_, line.data() + sent, line.size() - sent);
+        if (n < 0 && errno != EINTR) {
+            gone_ = true;
+            throw std::runtime_error("the node runner has ended");
+        }
+        sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+}
+
+// The next line that the runner writes, without its line feed, or nothing
+// when the deadline passes first.
+std::string NodeRunner::readLine(Clock::time_point deadline)
+{
+    for (;;) {
+        const auto end = buffer_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(0, end);
+            buffer_.erase(0, end + 1);
+            return line;
+        }
+        pollfd fd{answers_, POLLIN, 0};
+        const int ready = poll(&fd, 1, std::min(remainingMs(deadline), 1000));
+        if (ready < 0 && errno != EINTR)
+            fail("poll");
+        if (ready == 0 && remainingMs(deadline) == 0)
+            return {};
+        if (ready <= 0)
+            continue;
+        std::array<char, 256> chunk;
+        const ssize_t n = ::read(answers_, chunk.data(), chunk.size());
+        if (n == 0 || (n < 0 && errno != EINTR)) {
+            gone_ = true;
+            throw std::runtime_error("the node runner has ended");
+        }
+        if (n > 0)
+            buffer_.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+}
+
+bool NodeRunner::ended(Clock::time_point deadline)
+{
+    if (!running_)
+        return true;
+    const std::string answer = readLine(deadline);
+    if (answer.empty())
+        return false;
+    if (!answer.starts_with("exit "))
+        throw std::runtime_error("the node runner answered " + answer);
+    status_ = std::stoi(answer.substr(5));
+    running_ = false;
+    return true;
+}
+
+// A FIFO's reading end, which waits for data as a pipe's does.
+int openReader(const std::string& fifo)
+{
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // no writer yet
+    if (fd < 0)
+        fail("open");
+    fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
+// The writing end of the program's input, once the runner has opened its
+// reading end: till then an open that does not wait fails with ENXIO. The
+// runner answers nothing before.
+int NodeRunner::openInput(const std::string& fifo)
+{
+    for (;;) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        if (errno != ENXIO && errno != EINTR)
+            fail("open");
+        const std::string line = readLine(Clock::now() + std::chrono::milliseconds(1));
+        if (!line.empty())
+            throw std::runtime_error("the node runner answered out of turn: " + line);
+    }
+}
+
+// A run's three FIFOs, <base>.in, .out and .err, in a new folder of their
+// own; removed with it once both sides have opened them, or the start has
+// failed.
+class Fifos {
+public:
+    Fifos() : folder_((std::filesystem::temp_directory_path() / "course-run-XXXXXX").string())
+    {
+        if (mkdtemp(folder_.data()) == nullptr)
+            fail("mkdtemp");
+        base = folder_ + "/program";
+        for (const char* stream : kStreams)
+            if (mkfifo((base + stream).c_str(), S_IRUSR | S_IWUSR) != 0)
+                fail("mkfifo");
+    }
+
+    ~Fifos()
+    {
+        for (const char* stream : kStreams)
+            unlink((base + stream).c_str());
+        rmdir(folder_.c_str());
+    }
+
+    Fifos(const Fifos&) = delete;
+    Fifos& operator=(const Fifos&) = delete;
+
+    std::string base;
+
+private:
+    static constexpr const char* kStreams[] = {".in", ".out", ".err"};
+    std::string folder_;
+};
+
+Child NodeRunner::start(const std::string& program)
+{
+    const Fifos fifos;
+    Child child;
+    child.runner = this;
+    try {
+        child.out = openReader(fifos.base + ".out");
+        child.err = openReader(fifos.base + ".err");
+        send("run " + fifos.base + " " + program + "\n");
+        running_ = true;
+        child.in = openInput(fifos.base + ".in");
+    } catch (...) {
+        closeFd(child.out);
+        closeFd(child.err);
+        throw;
+    }
+    return child;
+}
+
+// True for the streams of a plain run: pipes for all three.
+bool plainStreams(const Streams& streams)
+{
+    return streams.in < 0 && !streams.inputClosed && streams.out < 0 && !streams.ignoreSigpipe;
+}
 
 // Appends output; from a Windows program with CR LF turned into LF, also
 // where a chunk ends between the two.
@@ -116,6 +396,9 @@ Child startChild(std::string_view name, const Streams& streams = {})
     if (access(path.c_str(), launcher() != nullptr ? R_OK : X_OK) != 0)
         throw std::runtime_error("no program at " + path);
     std::signal(SIGPIPE, SIG_IGN);  // a child may stop reading early
+    NodeRunner* runner = plainStreams(streams) && path.ends_with(".js") ? NodeRunner::get() : nullptr;
+    if (runner != nullptr)
+        return runner->start(path);
     const bool ownInput = streams.in < 0 && !streams.inputClosed;
     Pipe in = ownInput ? makePipe() : Pipe{streams.in, -1};
     Pipe out = streams.out >= 0 ? Pipe{-1, streams.out} : makePipe();
@@ -140,6 +423,8 @@ Child startChild(std::string_view name, const Streams& streams = {})
 // it started may still hold its output open (wine starts its services so).
 bool hasEnded(const Child& child)
 {
+    if (child.runner != nullptr)
+        return child.runner->ended(Clock::now());
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
            && info.si_pid == child.pid;
@@ -243,6 +528,17 @@ void reap(pid_t pid, RunResult& result, Clock::time_point deadline)
         result.signal = WTERMSIG(status);
 }
 
+// The same for a run of the node runner, which ends the runner.
+void reap(NodeRunner& runner, RunResult& result, Clock::time_point deadline)
+{
+    if (runner.ended(deadline)) {
+        result.exitStatus = runner.status();
+        return;
+    }
+    result.timedOut = true;
+    NodeRunner::end();
+}
+
 }  // namespace
 
 const std::vector<std::string>& allPrograms()
@@ -298,7 +594,11 @@ void finish(Child& child, RunResult& result, Clock::time_point deadline)
         result.timedOut = true;
     closeFd(child.out);
     closeFd(child.err);
-    reap(child.pid, result, result.timedOut ? Clock::now() : deadline);
+    const auto until = result.timedOut ? Clock::now() : deadline;
+    if (child.runner != nullptr)
+        reap(*child.runner, result, until);
+    else
+        reap(child.pid, result, until);
 }
 
 RunResult runProgram(std::string_view name, std::string_view input,

@@ -1,5 +1,7 @@
 // Runs a built course program as a child process with a given standard
-// input and collects what it writes and how it ends.
+// input and collects what it writes and how it ends. Under node, one node
+// process (node_runner.mjs) runs the programs of a test process in turn;
+// a program past its limit is stopped by ending that process.
 #pragma once
 
 #include <chrono>

@@ -2,10 +2,12 @@
 //   --library library.json --flags flags.json --source DIR
 // CASE: instrument, traps, deepRead, isatty, nodeRun. Each prints what it
 // found wrong and exits 1 if anything was.
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
+import util from 'node:util';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import v8 from 'node:v8';
 import {check, shown} from '../web/drivers.mjs';
@@ -232,7 +234,8 @@ async function isattyCase() {
 }
 
 // node-run.mjs over real standard streams: the status, and a trap's
-// sentence on standard error with status 134.
+// sentence on standard error with status 134; then the runner of the
+// tests that run programs, against it (runnerChecks).
 async function nodeRunCase() {
   const compiler = await fixtureCompiler(args);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'course-node-run-'));
@@ -258,6 +261,124 @@ async function nodeRunCase() {
     const traps = run('traps', '');
     check(traps.status === 134 && traps.stderr === `Program skončil chybou: ${SENTENCES.divideByZero}\n`,
       'node-run: a trap', JSON.stringify({status: traps.status, stderr: traps.stderr}));
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+  await runnerChecks(compiler);  // here: loading the compiler takes most of a case's time
+}
+
+// What a FIFO's reading end, opened not to wait, has brought so far.
+function collector(fd) {
+  const chunks = [];
+  const buffer = Buffer.alloc(65536);
+  return {
+    // Reads what has come; false once the writing end is closed.
+    take() {
+      for (;;) {
+        let count;
+        try {
+          count = fs.readSync(fd, buffer);
+        } catch (error) {
+          if (error.code === 'EAGAIN')
+            return true;
+          throw error;
+        }
+        if (count === 0)
+          return false;
+        chunks.push(Buffer.from(buffer.subarray(0, count)));
+      }
+    },
+    text: () => Buffer.concat(chunks).toString('utf8'),
+  };
+}
+
+// ../support/node_runner.mjs, driven as program_runner.cpp drives it, its
+// FIFOs in folder: run(script, input, {stopAt}) -> {answer, stdout,
+// stderr}; with stopAt, the runner is ended once the output holds that
+// text (answer "stopped"). end() -> the runner's exit status, after its
+// input is closed.
+function startRunner(folder) {
+  const runner = spawn(process.execPath, [path.join(here, '..', 'support', 'node_runner.mjs')],
+    {stdio: ['pipe', 'pipe', 'inherit']});
+  const ended = new Promise((resolve) => runner.on('exit', (status) => resolve(status)));
+  const answers = readline.createInterface({input: runner.stdout})[Symbol.asyncIterator]();
+  let runs = 0;
+  async function run(script, input, {stopAt = null} = {}) {
+    const base = path.join(folder, `run${++runs}`);
+    for (const stream of ['in', 'out', 'err'])
+      spawnSync('mkfifo', [`${base}.${stream}`]);
+    const reading = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK;
+    const [out, err] = ['out', 'err'].map((stream) => fs.openSync(`${base}.${stream}`, reading));
+    runner.stdin.write(`run ${base} ${script}\n`);
+    const inFd = await util.promisify(fs.open)(`${base}.in`, 'w');
+    const output = collector(out), errors = collector(err);
+    fs.writeSync(inFd, input);
+    while (stopAt !== null && output.take() && !output.text().includes(stopAt))
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    fs.closeSync(inFd);
+    if (stopAt !== null) {
+      runner.kill('SIGKILL');
+      await ended;
+    }
+    const answer = stopAt !== null ? 'stopped' : (await answers.next()).value;
+    while (output.take() || errors.take())
+      ;  // the runner has closed both, or ended
+    [out, err].forEach((fd) => fs.closeSync(fd));
+    return {answer, stdout: output.text(), stderr: errors.text()};
+  }
+  return {run, end: () => { runner.stdin.end(); return ended; }};
+}
+
+// The runner gives what `node <program>.js` gives, run after run in one
+// process: the output, the error output and the status, a trap's sentence,
+// and a recursion that ends where node's own stack ends. An endless
+// program is stopped by ending its runner, and another goes on as before;
+// a runner ends when its input closes.
+async function runnerChecks(compiler) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'course-runner-'));
+  const runtime = pathToFileURL(path.join(here, '..', '..', 'web', 'runtime', 'node-run.mjs')).href;
+  const programs = {
+    // Its first letter says what it does: one compile for most runs.
+    fixture: '#include <cstdio>\nvolatile int zero = 0;\n'
+      + 'int main() {\n  char what = 0;\n  std::printf("? ");\n'
+      + '  if (std::scanf(" %c", &what) != 1) return 9;\n'
+      + '  if (what == \'r\') { int a = 0, b = 0; if (std::scanf("%d %d", &a, &b) != 2) return 8;\n'
+      + '    std::printf("%d\\n", a * b); return 3; }\n'
+      + '  if (what == \'t\') return 10 / zero;\n'
+      + '  std::printf("zacatek\\n");\n  for (volatile int i = 0; ; i = i + 1) {}\n}\n',
+    // Reads nothing, so that it runs on the stack as the run starts (after
+    // a read, it goes on from the read's end).
+    deep: '#include <cstdio>\nvolatile int one = 1;\n'
+      + 'int deep(int n) { if (n % 10 == 0) std::printf("%d\\n", n); return deep(n + one) + one; }\n'
+      + 'int main() { return deep(1); }\n',
+  };
+  const script = (name) => path.join(folder, `${name}.js`);
+  const asNode = (name, input) => {
+    const run = spawnSync(process.execPath, [script(name)], {input, encoding: 'utf8'});
+    return JSON.stringify({answer: `exit ${run.status}`, stdout: run.stdout, stderr: run.stderr});
+  };
+  try {
+    for (const [name, source] of Object.entries(programs)) {
+      const wasm = path.join(folder, `${name}.wasm`);
+      fs.writeFileSync(wasm, (await compiler.compile(source)).wasm);
+      fs.writeFileSync(script(name),
+        `import(${JSON.stringify(runtime)}).then((r) => r.run(${JSON.stringify(wasm)}));\n`);
+    }
+    const first = startRunner(folder);
+    const runs = [['fixture', 'r 6 7\n'], ['fixture', 't\n'], ['fixture', 'r x\n'], ['fixture', ''],
+      ['deep', '']];
+    for (const [name, input] of runs) {
+      const got = JSON.stringify(await first.run(script(name), input));
+      check(got === asNode(name, input), `runner: ${name} with ${JSON.stringify(input)} as under node`,
+        `${got}, node: ${asNode(name, input)}`);
+    }
+    const stopped = await first.run(script('fixture'), 'e\n', {stopAt: 'zacatek\n'});
+    check(stopped.stdout === '? zacatek\n', 'runner: an endless program stopped', JSON.stringify(stopped));
+    const second = startRunner(folder);
+    const after = JSON.stringify(await second.run(script('fixture'), 'r 6 7\n'));
+    check(after === asNode('fixture', 'r 6 7\n'), 'runner: a run after the stop', after);
+    const status = await second.end();
+    check(status === 0, 'runner: ends when its input closes', `status ${status}`);
   } finally {
     fs.rmSync(folder, {recursive: true, force: true});
   }

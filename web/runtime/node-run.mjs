@@ -4,6 +4,13 @@
 // status; a trap prints "Program skončil chybou: <sentence>" on standard
 // error and exits with 134, as a native abort.
 //
+// runOver(fds, bytes, module) runs it so over other descriptors
+// {in, out, err} (open, blocking, the caller's to close) and resolves to
+// {status, settled} instead of exiting: status as the process would exit
+// with it; settled, a promise that ends once no read of fds.in is under
+// way, so that it may be closed (at once: a run ends only while it waits
+// for no read). module: the bytes compiled, or undefined: compiled here.
+//
 // A checked build (../check/findings.mjs) writes each note (a wrap, a
 // leak) and a finding's sentence on standard error, each on a line of its
 // own; a finding ends the run with status 1. A correct program's output
@@ -24,17 +31,19 @@ v8.setFlagsFromString('--no-liftoff');
 // WASI's numbers for the errors a stream reports here.
 const STREAM_ERRORS = {EBADF: 8, EPIPE: 64, ENOSPC: 51, EAGAIN: 6};
 
-function standardStreams() {
+function streamsOver(fds) {
   const chunks = [];
-  let ended = false, error = 0, reading = false, wake = null;
+  let ended = false, error = 0, reading = null, wake = null;
 
   function readMore() {
     if (reading || ended || error)
       return;
-    reading = true;
+    let done;
+    reading = new Promise((resolve) => { done = resolve; });
     const buffer = Buffer.alloc(65536);
-    fs.read(0, buffer, 0, buffer.length, null, (failure, count) => {
-      reading = false;
+    fs.read(fds.in, buffer, 0, buffer.length, null, (failure, count) => {
+      reading = null;
+      done();
       if (failure)
         error = STREAM_ERRORS[failure.code] ?? ERRORS.IO;
       else if (count === 0)
@@ -70,11 +79,13 @@ function standardStreams() {
     wait() {
       return new Promise((resolve) => { wake = resolve; });
     },
+    settled: () => reading ?? Promise.resolve(),
     write(fd, bytes) {
+      const to = fd === 1 ? fds.out : fds.err;
       let offset = 0;
       while (offset < bytes.length) {
         try {
-          offset += fs.writeSync(fd, bytes, offset);
+          offset += fs.writeSync(to, bytes, offset);
         } catch (failure) {  // a full pipe that does not wait fails, as natively
           return STREAM_ERRORS[failure.code] ?? ERRORS.IO;
         }
@@ -84,26 +95,36 @@ function standardStreams() {
   };
 }
 
-export async function run(wasmFile) {
-  const bytes = new Uint8Array(fs.readFileSync(wasmFile));
-  const line = (text) => fs.writeSync(2, `${text}\n`);
+export async function runOver(fds, bytes, module) {
+  const line = (text) => fs.writeSync(fds.err, `${text}\n`);
+  const streams = streamsOver(fds);
   let result, checks = null;
   try {
-    const module = await WebAssembly.compile(bytes);
+    module ??= await WebAssembly.compile(bytes);
     checks = isChecked(module) ? checkHost(module, (note) => line(note.text)) : null;
-    result = await runProgram(module, {...standardStreams(), started: checks?.started},
+    result = await runProgram(module, {...streams, started: checks?.started},
       checks ? {imports: checks.imports} : {});
   } catch (error) {
     result = {trap: error};
   }
   checks?.ended(result);
+  return {status: statusOf(result, checks, bytes, line), settled: streams.settled()};
+}
+
+// The status of a run that ended so, its finding or trap said on line.
+function statusOf(result, checks, bytes, line) {
   if ('status' in result)
-    process.exit(result.status);
+    return result.status & 0xff;  // as the system keeps it
   const finding = checks && checks.ofTrap(result, bytes);
   if (finding) {
     line(finding.text);
-    process.exit(1);
+    return 1;
   }
-  fs.writeSync(2, `Program skončil chybou: ${describeOutcome(result, bytes)}\n`);
-  process.exit(134);
+  line(`Program skončil chybou: ${describeOutcome(result, bytes)}`);
+  return 134;
+}
+
+export async function run(wasmFile) {
+  const bytes = new Uint8Array(fs.readFileSync(wasmFile));
+  process.exit((await runOver({in: 0, out: 1, err: 2}, bytes)).status);
 }
