@@ -96,7 +96,8 @@ def build(folder, clean, cores=None, tests=True):
 def test_suite(folder, cores):
     """Runs all tests as the default test preset does; returns a Stopwatch."""
     with Stopwatch() as watch:
-        run(["ctest", "--test-dir", str(folder), "-j", "4", "--timeout", "30", "--no-tests=error"],
+        run(["ctest", "--test-dir", str(folder), "-j", "4", "--timeout", "30", "--no-tests=error",
+             "-LE", "tree"],
             stdout=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, cores))
     return watch
 
