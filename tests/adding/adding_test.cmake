@@ -21,15 +21,10 @@ function(run what)
   set(out "${log}" PARENT_SCOPE)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../support/copy_tree.cmake)
 set(tree ${WORK}/tree)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${tree})
-file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
-foreach(entry IN LISTS entries)
-  if(NOT entry MATCHES "^(build.*|\\.git)$")
-    file(COPY ${SOURCE}/${entry} DESTINATION ${tree})
-  endif()
-endforeach()
+copy_tree(${tree})
 
 # The row, the folder and the dialogue tests: all that adding takes.
 file(APPEND ${tree}/programs.txt

@@ -19,17 +19,7 @@ function(fail_later)
   message(SEND_ERROR "${text}")
 endfunction()
 
-# A copy of the source tree as a fresh clone has it: no build folders.
-function(copy_tree tree)
-  file(REMOVE_RECURSE ${tree})
-  file(MAKE_DIRECTORY ${tree})
-  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
-  foreach(entry IN LISTS entries)
-    if(NOT entry MATCHES "^(build.*|\\.git)$")
-      file(COPY ${SOURCE}/${entry} DESTINATION ${tree})
-    endif()
-  endforeach()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/copy_tree.cmake)
 
 # run_with(<environment> <command>...): the command with those variables
 # set (cmake -E env; "" for none), on the standard input written last;
