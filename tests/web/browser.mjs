@@ -491,6 +491,23 @@ const cases = {
   // The dialogue of inputguard asks again after each refused line, as the
   // native program does; opened by its code too, in either case; its files
   // are those of its build target.
+  // Each lesson made from another (the table's column from, as
+  // programs.json has it) shows its differences from that one, and that
+  // one links to it.
+  async siblings(driver) {
+    const made = JSON.parse(fs.readFileSync(opt.programs, 'utf8')).filter((p) => p.from);
+    check(made.length > 0, `no lesson of ${opt.programs} is made from another`);
+    for (const {program, from} of made) {
+      await open(driver, program);
+      const tabs = await sourceTabs(driver);
+      check(tabs.includes(`Rozdíly proti ${from}`), `${program} shows no differences from ${from}: ${shown(tabs)}`);
+      await open(driver, from);
+      const links = await driver.eval(() => [...document.querySelectorAll('#popis a')]
+        .map((a) => a.getAttribute('href')));
+      check(links.includes(`#${program}`), `${from} does not link to ${program}: ${shown(links)}`);
+    }
+  },
+
   async inputguard(driver) {
     const answers = ['abc', '12', '0', '1.5', '0'];
     const native = nativeRun('inputguard', answers.join('\n') + '\n');
