@@ -631,9 +631,7 @@ const cases = {
     await edit(driver, PROMPT, 'Zadejte', 'Napiste');
     const lines = () => driver.eval(() => document.querySelectorAll('.cm-gutterElement').length);
     const before = await lines();
-    // (WebDriver's key of Enter: the drivers name only keys without Ctrl)
-    await driver.press(await driver.find(EDITOR), driver.engine === 'webkit' ? '\uE007' : 'Enter',
-      {ctrl: true});
+    await driver.press(await driver.find(EDITOR), 'Enter', {ctrl: true});
     check(await compiled(driver) === EDITED, `after Ctrl+Enter: ${shown(await status(driver))}`);
     await shows(driver, CHANGED);
     check(await lines() === before, `Ctrl+Enter changed the lines from ${before} to ${await lines()}`);

@@ -169,8 +169,9 @@ async function webkitDriver(driverPath, browserPath, scheme = 'light') {
         return type(element, KEYS[key] || key);
       await call('POST', `${s}/execute/sync`, {script: 'arguments[0].focus();', args: [element]});
       const held = ['ctrl', 'alt'].filter((m) => mods[m]).map((m) => KEYS[m]);
+      const value = KEYS[key] || key;
       return keys([...held.map((value) => ({type: 'keyDown', value})),
-        {type: 'keyDown', value: key}, {type: 'keyUp', value: key},
+        {type: 'keyDown', value}, {type: 'keyUp', value},
         ...held.reverse().map((value) => ({type: 'keyUp', value}))]);
     },
     click: (element) => call('POST', `${s}/element/${id(element)}/click`, {}),
